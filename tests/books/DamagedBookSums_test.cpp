@@ -63,4 +63,14 @@ TEST_F(DamagedBookSums, EachBookTellsTheDamageOnceAndShowsNoFigure) {
   }
 }
 
+// An account's opening at a day is no figure when a row it sums cannot be read: never 0.
+TEST_F(DamagedBookSums, AnOpeningAtADayIsNoFigureWhereARowCannotBeRead) {
+  for (const char* object : {"TBL_Rest", "TBL_BillDetail"}) {
+    SCOPED_TRACE(object);
+    Damage(QString::fromUtf8(object));
+    const std::optional<double> opening = Books::GetQCYE(QDate(2009, 3, 1), QStringLiteral("1001"), 1, 3);
+    EXPECT_FALSE(opening.has_value()) << *opening;
+  }
+}
+
 }  // namespace
