@@ -37,6 +37,10 @@ TEST_F(DamagedMasterData, AUseOrADateTheDamageKeepsFromBeingReadIsNeitherAUseNor
       Database::GetValue(QStringLiteral("SELECT RAT_Serial FROM TBL_Rate WHERE Rat_Code = 'EUR'"));
   ASSERT_TRUE(euro && euro->HasValue());
   const QString euroSerial = euro->ToString();
+  // An account nothing refers to: said to have postings, it would be plainly wrong.
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JC, ACC_JD, ACC_BZ) "
+                                                "VALUES ('5502', '财务费用', 1, 1, 'RMB')")),
+            1);
   // One road: what it showed as its result ("" for none), after the questions it asks first.
   struct Road {
     const char* object;
@@ -60,11 +64,11 @@ TEST_F(DamagedMasterData, AUseOrADateTheDamageKeepsFromBeingReadIsNeitherAUseNor
          return ModRateEntry::DeleteCurrency(euroSerial) == ModRateEntry::DeleteResult::Failed ? QString()
                                                                                                : QStringLiteral("币种");
        }},
-      {"TBL_BillDetail", "an account's delete", 1,
+      {"IX_BillDetail_AccountLines", "an account's delete", 1,
        [this] {
          prompter.Answer(Msg::OK);
          // The delete answers Refused for a failure as for a refusal: what it told says which.
-         ModAccount::DeleteAccount(QStringLiteral("5501"), false);
+         ModAccount::DeleteAccount(QStringLiteral("5502"), false);
          const QStringList told = prompter.Texts();
          return told.size() == 2 && told.last().contains(QStringLiteral("不能删除")) ? told.last() : QString();
        }},
