@@ -36,8 +36,9 @@ Deletion DeleteInTransaction(const QString& code) {
   const std::optional<bool> fixed = IsFixedAccount(code);
   if (!fixed) return {};
   if (*fixed) return refused(code + QStringLiteral("是固定科目，不能删除。"));
-  const QString used = AccountUseRefusal(code);
-  if (!used.isEmpty()) return refused(used);
+  const std::optional<QString> used = AccountUseRefusal(code);
+  if (!used) return {};
+  if (!used->isEmpty()) return refused(*used);
   Platform::StepDone("account delete checked");
   const int deleted =
       Database::ExecuteOn(QStringLiteral("DELETE FROM TBL_Account WHERE ACC_Code = ?"), transaction.Connection(), {code});

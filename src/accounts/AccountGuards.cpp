@@ -55,14 +55,15 @@ const std::vector<Rule>& Rules() {
   return rules;
 }
 
-// True when the table names the account (or the count cannot be read).
-bool Uses(const Use& use, const QString& code) {
+// Whether the table names the account; nothing when the count cannot be read.
+std::optional<bool> Uses(const Use& use, const QString& code) {
   if (!Database::HasTable(use.table, use.column)) return false;
   QString sql = QStringLiteral("SELECT count(*) FROM ") + use.table + QStringLiteral(" WHERE ") + use.column +
                 QStringLiteral(" = ?");
   if (!use.extra.isEmpty()) sql += QStringLiteral(" AND ") + use.extra;
   const std::optional<DbValue> n = Database::GetValue(sql, {code});
-  return !n || n->ToInt64() > 0;
+  if (!n) return std::nullopt;
+  return n->ToInt64() > 0;
 }
 
 QString Message(Group group, const QString& named) {
@@ -131,11 +132,13 @@ bool KeepsPostingSettings(const ClsAccount& stored, const ClsAccount& changed) {
   return CurrencyOf(stored) == CurrencyOf(changed) && RateKindOf(stored) == RateKindOf(changed);
 }
 
-QString AccountUseRefusal(const QString& code) {
+std::optional<QString> AccountUseRefusal(const QString& code) {
   // Every count first, then the first group that has a hit speaks.
   std::optional<Group> hit;
   for (const Rule& rule : Rules()) {
-    if (Uses(rule.use, code) && (!hit || static_cast<int>(rule.group) < static_cast<int>(*hit))) hit = rule.group;
+    const std::optional<bool> used = Uses(rule.use, code);
+    if (!used) return std::nullopt;
+    if (*used && (!hit || static_cast<int>(rule.group) < static_cast<int>(*hit))) hit = rule.group;
   }
   if (!hit) return QString();
   return Message(*hit, code + QStringLiteral(" - ") + GetAccountName(code));

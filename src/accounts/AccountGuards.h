@@ -9,8 +9,9 @@ namespace ModAccount {
 
 // The delete guard of the chart: why the account may not go while anything still refers to it
 // ("科目（code - name）有发生额，不能删除该科目。" and its kin), not shown; "" when nothing refers to
-// it. A count that cannot be read counts as a use, so a database error never lets an account go.
-QString AccountUseRefusal(const QString& code);
+// it. Nothing when a count cannot be read (the last database failure says why): a database error
+// never lets an account go, nor passes for a use.
+std::optional<QString> AccountUseRefusal(const QString& code);
 
 // The condition that a TBL_FZHSRest row holds an amount. The month close writes a row for every
 // item of every account kept by items, most of them holding nothing; only a row that holds

@@ -38,13 +38,17 @@ Build BuildTree(int accountType, int searchType) {
       QStringLiteral("SELECT max(ACC_JC) FROM TBL_Account") +
           (flat ? QStringLiteral(" WHERE ") + condition.sql : QString()),
       condition.params);
-  if (!maxLevel) {
+  const auto unread = [&build] {
     build.complete = false;
+    build.read = false;
     return build;
-  }
+  };
+  if (!maxLevel) return unread();
   if (!maxLevel->HasValue()) return build;
   build.hasAccounts = true;
-  const std::vector<int> lengths = ModAccount::LevelLengths();
+  const std::optional<std::vector<int>> levels = ModAccount::ReadLevelLengths();
+  if (!levels) return unread();
+  const std::vector<int>& lengths = *levels;
   QSet<QString> keys;
   for (int level = 1; level <= maxLevel->ToInt(); ++level) {
     if (!ModAccount::GetLevelLetter(level)) {
@@ -65,10 +69,7 @@ Build BuildTree(int accountType, int searchType) {
     }
     sql += QStringLiteral(" ORDER BY ACC_Code");
     const std::optional<Recordset> rs = Database::GetRecordset(sql, params);
-    if (!rs) {
-      build.complete = false;
-      return build;
-    }
+    if (!rs) return unread();
     for (int row = 0; row < rs->RecordCount(); ++row) {
       const QString code = rs->Value(row, 0).ToString();
       Node node{ModAccount::TreeKey(code, level), QString(), code, NodeText(code, rs->Value(row, 1).ToString())};

@@ -25,6 +25,9 @@ struct Build {
   bool hasAccounts = false;  // some account matches the filter at all
   std::vector<Node> nodes;
   bool complete = true;      // false when an account's parent node was missing: the nodes so far
+  // False when the chart or its levels could not be read (the last database failure says why;
+  // levels that could not be read were told): neither a broken tree nor a chart without accounts.
+  bool read = true;
 };
 
 // accountType 0 for every category, else ACC_Type; searchType as above.

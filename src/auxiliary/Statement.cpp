@@ -10,6 +10,7 @@
 #include "auxiliary/ItemDate.h"
 #include "auxiliary/OpenItems.h"
 #include "data/Amount.h"
+#include "data/Messages.h"
 #include "data/Database.h"
 #include "data/VbFormat.h"
 #include "vouchers/ModBillType.h"
@@ -242,9 +243,10 @@ QDate LatestCutOff(int fiscalYear, int currentPeriod) {
   return QDate(fiscalYear, std::max(currentPeriod, 0) + 1, 1);
 }
 
-std::optional<QStringList> StatementTypesOf(const QString& accountCode) {
+std::optional<QStringList> StatementTypesOf(const QString& accountCode, bool* read) {
   const std::optional<Recordset> rs =
       Database::GetRecordset(QStringLiteral("SELECT ACC_FZHS FROM TBL_Account WHERE ACC_Code = ?"), {accountCode});
+  if (read) *read = rs.has_value();
   if (!rs || rs->RecordCount() == 0) return std::nullopt;
   return StatementTypeList(rs->Value(0, 0).ToString());
 }
@@ -258,9 +260,20 @@ StatementFault CheckStatementConditions(const StatementConditions& c) {
   return StatementFault::None;
 }
 
+StatementFault CheckStatementChoice(const StatementConditions& conditions) {
+  const StatementFault fault = CheckStatementConditions(conditions);
+  if (fault != StatementFault::UnknownAccount) return fault;
+  bool read = true;
+  StatementTypesOf(conditions.accountCode, &read);
+  if (read) return fault;
+  ModCommon::ShowInternalError(QStringLiteral("往来业务对帐单"));
+  return StatementFault::Told;
+}
+
 QString StatementFaultMessage(StatementFault fault) {
   switch (fault) {
-    case StatementFault::None: break;
+    case StatementFault::None:
+    case StatementFault::Told: break;
     case StatementFault::NoAccount: return QStringLiteral("会计科目不能为空");
     case StatementFault::NoType: return QStringLiteral("核算类别不能为空");
     case StatementFault::UnknownAccount: return QStringLiteral("您输入的科目不存在 或者 该科目没有设置核算类别");

@@ -79,8 +79,8 @@ bool IdRangeInOrder(const QString& first, const QString& last);
 QDate LatestCutOff(int fiscalYear, int currentPeriod);
 
 // The type list of an account: StatementTypeList of its flags; nothing when no account has the
-// code or the chart cannot be read.
-std::optional<QStringList> StatementTypesOf(const QString& accountCode);
+// code or the chart cannot be read, `read` (when given) telling which.
+std::optional<QStringList> StatementTypesOf(const QString& accountCode, bool* read = nullptr);
 
 // What the query dialog holds when it is confirmed.
 struct StatementConditions {
@@ -92,11 +92,15 @@ struct StatementConditions {
   QString lastId;
 };
 
-enum class StatementFault { None, NoAccount, NoType, UnknownAccount, NoId, IdOrder };
+// Told: a failure kept the conditions from being judged, and has been told.
+enum class StatementFault { None, NoAccount, NoType, UnknownAccount, NoId, IdOrder, Told };
 
 // The first refusal of the conditions, in the dialog's order.
 StatementFault CheckStatementConditions(const StatementConditions& conditions);
-// Its message; empty for None.
+// The same on the open set: an account without a type list is looked up again, and a chart that
+// cannot be read is told (Told), never said to lack the account.
+StatementFault CheckStatementChoice(const StatementConditions& conditions);
+// Its message; empty for None and Told.
 QString StatementFaultMessage(StatementFault fault);
 
 // "币种：" text: the account's currency name, cut to its first four characters; empty when the

@@ -11,11 +11,15 @@
 namespace Books {
 namespace {
 
-// The highest stored period; nothing when TBL_Rest holds no row or cannot be read.
-std::optional<int> MaxStoredRange() {
+// The highest stored period, Null when TBL_Rest holds no row; nothing when it cannot be read,
+// after the failure was told: a list is never offered on a default that stood in for it.
+std::optional<DbValue> ReadMaxStoredRange() {
   const auto value = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
-  if (!value || !value->HasValue()) return std::nullopt;
-  return value->ToInt();
+  if (!value) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Books.MaxStoredRange"), Database::LastError()));
+    ModCommon::ShowInternalError();
+  }
+  return value;
 }
 
 std::vector<int> Months(int from, int to) {
@@ -34,13 +38,16 @@ QStringList LevelItems() {
 }
 
 std::vector<int> BalanceTablePeriods() {
-  const auto max = MaxStoredRange();
-  const int last = max ? std::min(12, *max + 1) : 12;
+  const auto max = ReadMaxStoredRange();
+  if (!max) return {};
+  const int last = max->HasValue() ? std::min(12, max->ToInt() + 1) : 12;
   return Months(Opening::FirstBookMonth(), last);
 }
 
 std::vector<int> GeneralLedgerPeriods() {
-  const int n = MaxStoredRange().value_or(0);
+  const auto max = ReadMaxStoredRange();
+  if (!max) return {};
+  const int n = max->HasValue() ? max->ToInt() : 0;
   std::vector<int> months = Months(Opening::FirstBookMonth(), n < 12 ? n + 1 : n);
   if (months.empty()) months.push_back(ModAccountWrap::AccountWrap().GetCurrentRange(false));
   return months;

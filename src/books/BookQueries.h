@@ -58,10 +58,12 @@ QStringList LevelItems();
 
 // The periods the balance table dialog offers: from the year's first month in these books up to the
 // first period after the last closed one (12 at most; that month to 12 when TBL_Rest holds no row).
+// None when the balances cannot be read, after the failure was told.
 std::vector<int> BalanceTablePeriods();
 
 // The periods the general ledger dialog offers: from the year's first month to the first open period;
-// when that list would be empty, the current period alone (13 when the year is closed).
+// when that list would be empty, the current period alone (13 when the year is closed). None when
+// the balances cannot be read, after the failure was told.
 std::vector<int> GeneralLedgerPeriods();
 
 // The currencies of TBL_Rate in table order (the base currency included); nothing after a

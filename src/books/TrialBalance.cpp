@@ -44,9 +44,11 @@ std::optional<OpeningBase> BaseOf(const QDate& start) {
   base.Range = last->HasValue() ? last->ToInt() : 0;
   const QDate after = QDate(start.year(), 1, 1).addMonths(base.Range);
   QString from = DateText::Iso(after);
-  // Lines dated before the start of the books belong to no period.
-  const QString setStart = ModAccountWrap::AccountWrap().GetStartDate();
-  if (!setStart.isEmpty() && setStart > from) from = setStart;
+  // Lines dated before the start of the books belong to no period; a start that cannot be read
+  // gives no base.
+  const std::optional<QString> setStart = ModAccountWrap::AccountWrap().ReadStartDate();
+  if (!setStart) return std::nullopt;
+  if (!setStart->isEmpty() && *setStart > from) from = *setStart;
   base.VouchersFrom = from;
   return base;
 }
@@ -109,9 +111,9 @@ Pair ClosingPair(const Pair& opening, const Pair& movement, int jd) {
 
 }  // namespace
 
-double GetQCYE(const QDate& start, const QString& code, int jd, int status) {
+std::optional<double> GetQCYE(const QDate& start, const QString& code, int jd, int status) {
   const auto base = BaseOf(start);
-  if (!base) return 0;
+  if (!base) return std::nullopt;
   const auto closing = Database::GetValue(
       QStringLiteral("SELECT total(RST_DebitAmountQM) - total(RST_CreditAmountQM) FROM TBL_Rest "
                      "WHERE RST_Range = ? AND RST_AccId = ?"),
@@ -123,7 +125,8 @@ double GetQCYE(const QDate& start, const QString& code, int jd, int status) {
                      "AND B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ?") +
           StatusTest(status),
       {code, code, base->VouchersFrom, DateText::Iso(start)});
-  const double debitNet = (closing ? closing->ToDouble() : 0) + (moved ? moved->ToDouble() : 0);
+  if (!closing || !moved) return std::nullopt;
+  const double debitNet = closing->ToDouble() + moved->ToDouble();
   return jd == 1 ? debitNet : -debitNet;
 }
 

@@ -17,7 +17,8 @@ namespace Books {
 // The opening of one account at `start` on its normal side (negative: the other side): the
 // closing of the last closed period before the start month (or the opening position) plus every
 // voucher after that period up to the day before `start`, with the status filter (3 = all).
-double GetQCYE(const QDate& start, const QString& code, int jd, int status);
+// Nothing when a row it sums cannot be read: no figure stands in for it.
+std::optional<double> GetQCYE(const QDate& start, const QString& code, int jd, int status);
 
 // The rows and totals; nothing after a failed query.
 std::optional<SummaryBook> ComputeTrialBalance(const TrialBalanceQuery& query);

@@ -25,41 +25,56 @@ Columns ColumnsOf(ItemKind kind) {
   return {"", ""};
 }
 
-// True when some row of the table matches (or the query fails). `condition` has one "?" for the id.
-bool Names(const QString& table, const QString& condition, const DbParams& params) {
+// Whether some row of the table matches; nothing when the query fails. `condition` has one "?"
+// for the id.
+std::optional<bool> Names(const QString& table, const QString& condition, const DbParams& params) {
   const std::optional<DbValue> hit = Database::GetValue(
       QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + condition + QLatin1Char(')'),
       params);
-  return !hit || hit->ToInt64() != 0;
+  if (!hit) return std::nullopt;
+  return hit->ToInt64() != 0;
 }
 
-bool NamedBy(const QString& table, const QString& column, const QString& id) {
+std::optional<bool> NamedBy(const QString& table, const QString& column, const QString& id) {
   if (!Database::HasTable(table, column)) return false;
   return Names(table, column + QStringLiteral(" = ? COLLATE NOCASE"), {id});
 }
 
 }  // namespace
 
-bool IsItemUsed(ItemKind kind, const QString& id) {
+std::optional<bool> ReadItemUse(ItemKind kind, const QString& id) {
   const Columns columns = ColumnsOf(kind);
   const QString line = QString::fromLatin1(columns.line);
-  // Every year file has voucher lines: a file that cannot be read counts as naming the item.
-  if (Names(QStringLiteral("TBL_BillDetail"), line + QStringLiteral(" = ? COLLATE NOCASE"), {id})) return true;
-  if (NamedBy(QStringLiteral("TBL_Business"), line, id)) return true;
-  if (NamedBy(QStringLiteral("TBL_AutoBillDetail"), QString::fromLatin1(columns.transfer), id)) return true;
   const QString balances = QStringLiteral("TBL_FZHSRest");
-  if (Database::HasTable(balances, QStringLiteral("CSR_HSType")) && Database::HasTable(balances, QStringLiteral("CSR_HSId"))) {
-    return Names(balances,
-                 QStringLiteral("CSR_HSType = ? AND CSR_HSId = ? COLLATE NOCASE AND ") + ModAccount::NonZeroItemRest(),
-                 {static_cast<int>(kind), id});
+  const std::function<std::optional<bool>()> uses[] = {
+      // Every year file has voucher lines.
+      [&] { return Names(QStringLiteral("TBL_BillDetail"), line + QStringLiteral(" = ? COLLATE NOCASE"), {id}); },
+      [&] { return NamedBy(QStringLiteral("TBL_Business"), line, id); },
+      [&] { return NamedBy(QStringLiteral("TBL_AutoBillDetail"), QString::fromLatin1(columns.transfer), id); },
+      [&]() -> std::optional<bool> {
+        if (!Database::HasTable(balances, QStringLiteral("CSR_HSType")) ||
+            !Database::HasTable(balances, QStringLiteral("CSR_HSId")))
+          return false;
+        return Names(balances,
+                     QStringLiteral("CSR_HSType = ? AND CSR_HSId = ? COLLATE NOCASE AND ") + ModAccount::NonZeroItemRest(),
+                     {static_cast<int>(kind), id});
+      },
+  };
+  for (const auto& use : uses) {
+    const std::optional<bool> used = use();
+    if (!used || *used) return used;
   }
   return false;
 }
 
-GuardedDelete DeleteUnless(const std::function<bool()>& used, const DbStatement& remove) {
+bool IsItemUsed(ItemKind kind, const QString& id) { return ReadItemUse(kind, id).value_or(true); }
+
+GuardedDelete DeleteUnless(const std::function<std::optional<bool>()>& used, const DbStatement& remove) {
   SharedTransaction transaction;
   if (!transaction.IsOpen()) return {};
-  if (used()) return {GuardedDelete::Step::InUse, 0};
+  const std::optional<bool> use = used();
+  if (!use) return {};
+  if (*use) return {GuardedDelete::Step::InUse, 0};
   Platform::StepDone("item delete checked");
   const int rows = Database::ExecuteOn(remove.sql, transaction.Connection(), remove.params);
   if (rows < 0 || !transaction.Commit()) return {};
@@ -67,7 +82,7 @@ GuardedDelete DeleteUnless(const std::function<bool()>& used, const DbStatement&
 }
 
 GuardedDelete DeleteUnlessUsed(ItemKind kind, const QString& id, const DbStatement& remove) {
-  return DeleteUnless([kind, &id] { return IsItemUsed(kind, id); }, remove);
+  return DeleteUnless([kind, &id] { return ReadItemUse(kind, id); }, remove);
 }
 
 }  // namespace ModMasterData

@@ -47,7 +47,8 @@ struct DeleteTexts {
   QString where;  // the error log's place of a failure on the set itself
 };
 // A list window's delete of the item `id` of `kind`: a user of no role is refused; an item in use
-// (IsItemUsed) is refused with texts.inUse before the question; after it, `remove` deletes it
+// (ReadItemUse) is refused with texts.inUse before the question, and one whose use cannot be read
+// fails as below; after it, `remove` deletes it
 // unless it finds a use inside its own write (another copy of the program may have used the item
 // meanwhile), refused in the same words. A failure, or an item already gone, says texts.failed,
 // with the set named when another program holds it or it is gone.

@@ -14,15 +14,18 @@ namespace ModRate {
 
 QString RateText(double rate) { return ModFormat::FormatNumber(rate, QStringLiteral("#,##0.0000")); }
 
-bool IsCurrencyUsed(const QString& serial) {
+std::optional<bool> ReadCurrencyUse(const QString& serial) {
   bool number = false;
   const qint64 key = serial.trimmed().toLongLong(&number);
   if (!number) return true;
   const std::optional<DbValue> count = Database::GetValue(
       QStringLiteral("SELECT count(*) FROM TBL_Account a, TBL_Rate b WHERE a.ACC_BZ = b.Rat_Code AND b.RAT_Serial = ?"),
       {key});
-  return !count || count->ToInt64() > 0;
+  if (!count) return std::nullopt;
+  return count->ToInt64() > 0;
 }
+
+bool IsCurrencyUsed(const QString& serial) { return ReadCurrencyUse(serial).value_or(true); }
 
 std::optional<double> GetRateByCode(const QString& code) {
   const std::optional<DbValue> rate =
@@ -59,7 +62,9 @@ std::optional<RateRow> ReadRate(qint64 serial) {
 QDate DefaultRateDate() {
   const ClsWrap* wrap = ModCommon::CurrentWrap();
   if (!wrap) return Platform::Today();
-  const QDate first(wrap->Yeared, Opening::FirstBookMonth(), 1);
+  const std::optional<int> month = Opening::ReadFirstBookMonth();
+  if (!month) return QDate();
+  const QDate first(wrap->Yeared, *month, 1);
   return first.isValid() ? first : Platform::Today();
 }
 
@@ -76,7 +81,7 @@ int UpdateRate(qint64 serial, const QString& code, const QString& name, const QD
 }
 
 ModMasterData::GuardedDelete DeleteRate(qint64 serial) {
-  return ModMasterData::DeleteUnless([serial] { return IsCurrencyUsed(QString::number(serial)); },
+  return ModMasterData::DeleteUnless([serial] { return ReadCurrencyUse(QString::number(serial)); },
                                      {QStringLiteral("DELETE FROM TBL_Rate WHERE RAT_Serial = ?"), {serial}});
 }
 

@@ -19,8 +19,11 @@ inline constexpr int kRateDecimals = 4;
 // A rate as the rate lists show it, thousands grouped: "1,234.5679".
 QString RateText(double rate);
 
-// True when an account carries the currency of that row (RAT_Serial, as text) in ACC_BZ, and also
-// when the answer cannot be read or the serial is no number: a currency is never deleted blindly.
+// Whether an account carries the currency of that row (RAT_Serial, as text) in ACC_BZ; true too
+// when the serial is no number. Nothing when the answer cannot be read (the last database failure
+// says why).
+std::optional<bool> ReadCurrencyUse(const QString& serial);
+// The same with an answer that cannot be read taken as a use: a currency is never deleted blindly.
 bool IsCurrencyUsed(const QString& serial);
 
 // The rate of a currency code: 0 when the set has no such currency; nothing when the rate could
@@ -44,14 +47,15 @@ struct RateRow {
 std::optional<RateRow> ReadRate(qint64 serial);
 
 // The first day of the set's start month in the open year: the date new currencies and the
-// list's search start from. Today when no set is open.
+// list's search start from. Today when no set is open; an invalid date when the set's start
+// could not be read (told), never a month in its place.
 QDate DefaultRateDate();
 
 // Writers: the rows written, or -1 after the database's own message. The rate is stored rounded
 // to four decimals.
 int InsertRate(const QString& code, const QString& name, const QDate& date, double rate);
 int UpdateRate(qint64 serial, const QString& code, const QString& name, const QDate& date, double rate);
-// Deletes the currency of the serial unless an account carries it (IsCurrencyUsed), read in the
+// Deletes the currency of the serial unless an account carries it (ReadCurrencyUse), read in the
 // delete's own transaction; nothing shown.
 ModMasterData::GuardedDelete DeleteRate(qint64 serial);
 

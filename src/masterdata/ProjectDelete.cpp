@@ -27,18 +27,22 @@ Result RefuseUsed() {
 Result DeleteProject(const QString& id, bool hasSubProjects) {
   if (ModMasterData::RefusedToRole()) return Result::Refused;
   if (hasSubProjects) return RefuseSubProjects();
-  if (ModProject::IsProjectUsed(id)) return RefuseUsed();
+  const auto failed = [] {
+    ModCommon::ShowStatementFailure();
+    Inform(ModCommon::FailureText(QStringLiteral("记录删除失败！"), QStringLiteral("ModProjectDelete.DeleteProject")));
+    return Result::Failed;
+  };
+  // A use that cannot be read is no use: the delete fails, and says why.
+  const std::optional<bool> used = ModMasterData::ReadItemUse(ModMasterData::ItemKind::Project, id);
+  if (!used) return failed();
+  if (*used) return RefuseUsed();
   if (ModCommon::MsgBox(QStringLiteral("确定删除这条记录吗？"), Msg::OKCancel | Msg::Question, QStringLiteral("提示信息")) !=
       Msg::OK)
     return Result::Cancelled;
   // Asked again where it is deleted: another copy of the program may have used the project since.
   const ModMasterData::GuardedDelete deleted = ModProject::DeleteProject(id);
   if (deleted.step == ModMasterData::GuardedDelete::Step::InUse) return RefuseUsed();
-  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) {
-    ModCommon::ShowStatementFailure();
-    Inform(ModCommon::FailureText(QStringLiteral("记录删除失败！"), QStringLiteral("ModProjectDelete.DeleteProject")));
-    return Result::Failed;
-  }
+  if (deleted.step == ModMasterData::GuardedDelete::Step::Failed) return failed();
   // Nothing deleted: a sub-project the window's tree did not show yet holds the project, unless
   // another window took the project away already.
   if (deleted.rows == 0) {

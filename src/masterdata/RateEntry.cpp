@@ -3,6 +3,7 @@
 #include "widgets/KeyFilters.h"
 #include "widgets/NumberBox.h"
 #include "data/BusyText.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
@@ -90,7 +91,17 @@ DeleteResult DeleteCurrency(const QString& serial) {
                       QStringLiteral("提示信息"));
     return DeleteResult::Refused;
   };
-  if (ModRate::IsCurrencyUsed(serial)) return refuse();
+  const auto failed = [] {
+    const QString where = QStringLiteral("ModRateEntry.DeleteCurrency");
+    // A damaged year is told in its own words, not as the program's fault.
+    if (!ModCommon::ToldDamage(where))
+      ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"), where), Msg::OKOnly);
+    return DeleteResult::Failed;
+  };
+  // A use that cannot be read is no use: the delete fails, and says why.
+  const std::optional<bool> used = ModRate::ReadCurrencyUse(serial);
+  if (!used) return failed();
+  if (*used) return refuse();
   if (ModCommon::MsgBox(QStringLiteral("确定删除这条记录吗？"), Msg::OKCancel | Msg::Question, QStringLiteral("提示信息")) !=
       Msg::OK)
     return DeleteResult::Cancelled;
@@ -100,10 +111,7 @@ DeleteResult DeleteCurrency(const QString& serial) {
     case ModMasterData::GuardedDelete::Step::InUse: return refuse();
     case ModMasterData::GuardedDelete::Step::Failed: break;
   }
-  ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
-                                            QStringLiteral("ModRateEntry.DeleteCurrency")),
-                     Msg::OKOnly);
-  return DeleteResult::Failed;
+  return failed();
 }
 
 }  // namespace ModRateEntry

@@ -84,7 +84,13 @@ std::vector<int> ClosedPeriods() {
   const auto startMonth = Statements::StartMonth();
   if (!startMonth) return {};
   const auto last = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
-  if (!last || !last->HasValue()) return {};
+  // A list the failure left empty is told, never offered as a year without a closed period.
+  if (!last) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Analyses.ClosedPeriods"), Database::LastError()));
+    ModCommon::ShowInternalError();
+    return {};
+  }
+  if (!last->HasValue()) return {};
   std::vector<int> periods;
   for (int p = *startMonth; p <= std::min(12, last->ToInt()); ++p) periods.push_back(p);
   return periods;

@@ -44,7 +44,7 @@ struct Query {
 
 // The query dialog's lists: the periods from the start month to the highest closed period
 // (never past 12), and the levels 2 to the number of code levels. Empty when nothing can be
-// offered or the question failed.
+// offered or the question failed (told).
 std::vector<int> ClosedPeriods();
 std::vector<int> Levels();
 

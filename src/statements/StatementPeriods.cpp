@@ -3,6 +3,7 @@
 #include "accountsets/AccountWrap.h"
 #include "data/DamagedSet.h"
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "data/ModLog.h"
 #include "statements/BalanceFigures.h"
 
@@ -57,7 +58,11 @@ PeriodChoice FillPeriodList() {
   const auto start = StartMonth();
   if (!start) return {};
   const auto last = LastStored(*start);
-  if (!last) return {};
+  // A list the failure left empty is told, never offered as a year without periods.
+  if (!last) {
+    ModCommon::ShowInternalError();
+    return {};
+  }
   return PeriodsFor(*start, *last);
 }
 

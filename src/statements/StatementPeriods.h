@@ -28,7 +28,8 @@ struct PeriodChoice {
 int EndPeriod(int lastStored);
 // The list for a start month and the largest stored RST_Range.
 PeriodChoice PeriodsFor(int startMonth, int lastStored);
-// The open set's list: read from the start date and TBL_Rest. An empty list when a question fails.
+// The open set's list: read from the start date and TBL_Rest. An empty list when a question fails,
+// after the failure was told.
 PeriodChoice FillPeriodList();
 
 // The confirm check: "期间不能为空" for an empty period text, else empty.

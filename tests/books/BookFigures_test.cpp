@@ -100,7 +100,9 @@ TEST_F(BookFiguresTest, AStartAfterAnOpenMonthOpensWithEveryVoucherBeforeIt) {
     const double expected = OpeningNet(row.Code) + debit - credit;
     EXPECT_NEAR(Net(row.Values.Opening), expected, kCent) << row.Code.toStdString();
     const double onSide = NormalSide(row.Code) == 1 ? expected : -expected;
-    EXPECT_NEAR(Books::GetQCYE(start, row.Code, NormalSide(row.Code), 3), onSide, kCent) << row.Code.toStdString();
+    const std::optional<double> opening = Books::GetQCYE(start, row.Code, NormalSide(row.Code), 3);
+    ASSERT_TRUE(opening.has_value()) << row.Code.toStdString();
+    EXPECT_NEAR(*opening, onSide, kCent) << row.Code.toStdString();
   }
   // The vouchers of the 10th are movement, not opening.
   const auto cash = std::find_if(book->Rows.begin(), book->Rows.end(), [](const BookRow& r) { return r.Code == "1001"; });

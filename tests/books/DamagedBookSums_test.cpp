@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "books/BalanceTable.h"
+#include "books/BookQueries.h"
 #include "books/BankBills.h"
 #include "books/CurrencyLedger.h"
 #include "books/LedgerRows.h"
@@ -54,6 +55,37 @@ TEST_F(DamagedBookSums, EachBookTellsTheDamageOnceAndShowsNoFigure) {
       {"TBL_AccountWrapInfo", "the currency ledger", currencyLedger},
       {"TBL_Account", "the bank statement's accounts",
        [] { return ModBankBill::BankAccounts().join(QLatin1Char(',')); }},
+  };
+  for (const WalkRoad& road : roads) {
+    SCOPED_TRACE(std::string(road.object) + ", " + road.name);
+    Damage(QString::fromUtf8(road.object));
+    EXPECT_EQ(road.shown().toStdString(), "");
+    ExpectToldOnce();
+  }
+}
+
+// An account's opening at a day is no figure when a row it sums cannot be read: never 0.
+TEST_F(DamagedBookSums, AnOpeningAtADayIsNoFigureWhereARowCannotBeRead) {
+  for (const char* object : {"TBL_Rest", "IX_BillDetail_AccountLines"}) {
+    SCOPED_TRACE(object);
+    Damage(QString::fromUtf8(object));
+    const std::optional<double> opening = Books::GetQCYE(QDate(2009, 3, 1), QStringLiteral("1001"), 1, 3);
+    EXPECT_FALSE(opening.has_value()) << *opening;
+  }
+}
+
+// The books' period lists read the highest stored period through the index of the balances: one
+// the damage keeps from being read is told, never offered as a year of twelve open months.
+TEST_F(DamagedBookSums, ThePeriodListsTellAHighestPeriodTheDamageKeepsFromBeingRead) {
+  CloseThrough(2);
+  const auto joined = [](const std::vector<int>& periods) {
+    QStringList shown;
+    for (const int period : periods) shown << QString::number(period);
+    return shown.join(QLatin1Char(','));
+  };
+  const WalkRoad roads[] = {
+      {"UX_Rest_AccRange", "the balance table's periods", [joined] { return joined(Books::BalanceTablePeriods()); }},
+      {"UX_Rest_AccRange", "the general ledger's periods", [joined] { return joined(Books::GeneralLedgerPeriods()); }},
   };
   for (const WalkRoad& road : roads) {
     SCOPED_TRACE(std::string(road.object) + ", " + road.name);

@@ -147,12 +147,18 @@ TEST_F(ItemGuards, MissingTablesAreSkipped) {
 }
 
 // A use that cannot be counted keeps the item: here a year file whose voucher lines cannot be read.
-TEST_F(ItemGuards, ACountThatCannotBeReadCountsAsAUse) {
+// The delete fails, and says so, rather than calling the item used or asking to delete it.
+TEST_F(ItemGuards, ACountThatCannotBeReadKeepsTheItem) {
   Exec(QStringLiteral("DROP TABLE TBL_BillDetail"));
   for (const Kind& k : Kinds()) {
     SCOPED_TRACE(k.lineColumn);
     EXPECT_TRUE(ModMasterData::IsItemUsed(k.kind, QStringLiteral("X1")));
-    EXPECT_EQ(k.remove(QStringLiteral("X1")), DeleteResult::InUse);
+    EXPECT_FALSE(ModMasterData::ReadItemUse(k.kind, QStringLiteral("X1")).has_value());
+    prompter.Clear();
+    EXPECT_EQ(k.remove(QStringLiteral("X1")), DeleteResult::Failed);
+    ASSERT_EQ(prompter.Texts().size(), 2) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompter.Texts().first(), QStringLiteral("执行数据库操作时程序发生内部错误！"));
+    EXPECT_TRUE(prompter.Texts().last().contains(QStringLiteral("删除失败"))) << prompter.Texts().last().toStdString();
   }
   EXPECT_TRUE(ModDepartment::GetDepartment(QStringLiteral("X1")).has_value());
 }

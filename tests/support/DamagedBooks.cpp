@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "data/Database.h"
+#include "platform/Prompter.h"
 #include "support/DamagedFiles.h"
 
 QString DamagedBooks::WalkDamageText() const {
@@ -25,8 +26,11 @@ void DamagedBooks::Damage(const QString& object) {
   prompter.Clear();
 }
 
-void DamagedBooks::ExpectToldOnce() const {
-  const QStringList told = prompter.Texts();
+void DamagedBooks::ExpectToldOnce(qsizetype asked) const {
+  for (qsizetype i = 0; i < asked && i < qsizetype(prompter.Messages().size()); ++i) {
+    EXPECT_NE(prompter.Messages()[size_t(i)].buttons, Msg::OKOnly) << prompter.Messages()[size_t(i)].text.toStdString();
+  }
+  const QStringList told = prompter.Texts().mid(asked);
   ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
   EXPECT_TRUE(told.first().endsWith(WalkDamageText())) << told.first().toStdString();
   EXPECT_FALSE(told.first().contains(QStringLiteral("程序发生内部错误"))) << told.first().toStdString();

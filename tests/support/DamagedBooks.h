@@ -19,8 +19,9 @@ class DamagedBooks : public BooksFixture {
   void Damage(const QString& object);
 
   // Told once: one message, which ends in the damage and its remedy (an operation may put its own
-  // line first), and never the program's own fault.
-  void ExpectToldOnce() const;
+  // line first), and never the program's own fault; after the `asked` questions the operation
+  // puts before it reads.
+  void ExpectToldOnce(qsizetype asked = 0) const;
 
  private:
   QByteArray pristine_;

@@ -98,7 +98,12 @@ void frmAccountSelect::SelectTab(int tab) {
 void frmAccountSelect::dataList(int tab, int filter) {
   const ModAccountTree::Build build = ModAccountTree::BuildTree(tab <= 1 ? 0 : tab - 1, filter);
   hasAccounts_ = build.hasAccounts;
+  read_ = build.read;
   const QHash<QString, QTreeWidgetItem*> items = ModAccountWindows::FillTree(TreeView1, build);
+  if (!build.read) {
+    ModCommon::ShowInternalError(QStringLiteral("会计科目"));
+    return;
+  }
   if (!build.complete) {
     ModCommon::ShowMsg(QStringLiteral("科目树无法建立：上级科目不在同一类别中。"));
     return;
@@ -110,6 +115,11 @@ void frmAccountSelect::dataList(int tab, int filter) {
 }
 
 bool frmAccountSelect::EmptyTreeRefused() {
+  // A chart that could not be read says nothing of its accounts: read again, it tells why.
+  if (!read_) {
+    SelectTab(TabStrip1->currentIndex() + 1);
+    return true;
+  }
   if (!hasAccounts_) {
     Exclaim(QStringLiteral("没有会计科目,请先添加 。"), QStringLiteral("提示信息"));
     return true;

@@ -47,6 +47,7 @@ class frmAccountSelect : public QDialog {
   int searchtype_ = 0;
   QString expandedCode_;
   bool hasAccounts_ = false;
+  bool read_ = true;  // the chart was read when the tree was last filled
   std::optional<ClsAccount> chosen_;
   QTabBar* TabStrip1 = nullptr;
   QTreeWidget* TreeView1 = nullptr;

@@ -162,7 +162,7 @@ void frmCurrentAccountReportSel::SetIdsEnabled(bool enabled) {
 }
 
 void frmCurrentAccountReportSel::RebuildTypes() {
-  // A chart that cannot be read counts as no such account.
+  // A chart that cannot be read lists no type; 确定 tells why.
   const std::optional<QStringList> types = ModItemLedger::StatementTypesOf(txtAccCode->text());
   const QSignalBlocker quiet(cmbType);
   cmbType->clear();
@@ -224,9 +224,10 @@ bool frmCurrentAccountReportSel::Confirm() {
     if (txtTypeCode->text().isEmpty()) txtTypeCode->setText(txtTypeCodeTo->text());
     else txtTypeCodeTo->setText(txtTypeCode->text());
   }
-  const ModItemLedger::StatementFault fault = ModItemLedger::CheckStatementConditions(
+  const ModItemLedger::StatementFault fault = ModItemLedger::CheckStatementChoice(
       {txtAccCode->text(), cmbType->currentText(), cmbType->count(), idsEnabled, txtTypeCode->text(),
        txtTypeCodeTo->text()});
+  if (fault == ModItemLedger::StatementFault::Told) return false;
   if (fault != ModItemLedger::StatementFault::None) {
     ModCommon::MsgBox(ModItemLedger::StatementFaultMessage(fault), Msg::OKOnly + Msg::Exclamation,
                       QStringLiteral("提示信息"));

@@ -125,7 +125,7 @@ void frmRateEdit::Load() {
       txtRatRate->setText(ModFormat::FormatNumber(row->rate, QStringLiteral("##,###,###,##0.0000")));
     }
   } else {
-    DTPickerRat->setDate(ModRate::DefaultRateDate());
+    if (const QDate start = ModRate::DefaultRateDate(); start.isValid()) DTPickerRat->setDate(start);
   }
   ModColor::SetFormColor(this);
 }

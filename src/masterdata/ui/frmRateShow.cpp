@@ -19,6 +19,7 @@
 #include "widgets/ui/TypingLimit.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
+#include "data/Messages.h"
 #include "data/Recordset.h"
 #include "data/VbFormat.h"
 #include "masterdata/ModRate.h"
@@ -131,14 +132,18 @@ frmRateShow::frmRateShow(QWidget* parent) : QWidget(parent) {
   bindData(QString(), QString(), QDate());
   isChang_ = false;
   firstActivation_ = true;
-  DTRate->setDate(ModRate::DefaultRateDate());
+  // A start the damage kept from being read leaves the picker's own day.
+  if (const QDate start = ModRate::DefaultRateDate(); start.isValid()) DTRate->setDate(start);
   ModColor::SetFormColor(this);
 }
 
 void frmRateShow::bindData(const QString& code, const QString& name, const QDate& date) {
   const std::optional<Recordset> rs = ModRate::SearchRates(code, name, date);
-  // A query that fails leaves the grid as it was.
-  if (!rs) return;
+  // A query that fails is told and leaves the grid as it was, as the item lists do.
+  if (!rs) {
+    ModCommon::ShowInternalError();
+    return;
+  }
   const QSignalBlocker block(dgRate);
   dgRate->clearContents();
   dgRate->setRowCount(rs->RecordCount());
