@@ -320,6 +320,8 @@ bool Backup(const Target& target, const StatusSink& status) {
       // last backup of the year is.
       QString damage;
       if (!IsSoundDatabase(wrap->FullPath(), &damage)) {
+        // Nothing more goes into it, and the log beside it stays when it closes.
+        Database::Connection().HoldAsDamaged();
         ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBackup"), wrap->FullPath() + QStringLiteral("   ") + damage));
         text = DamagedYearBackupText(*wrap);
       }

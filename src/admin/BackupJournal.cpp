@@ -470,7 +470,9 @@ bool TakeListedCopy(DbConnection& connection, const QString& setName, const Targ
   };
   DbFailure failure = DbFailure::None;
   YearCopy year;
-  if (!BuildChecked(connection, target, why, &pending.copyId, &failure, &year)) {
+  // A year judged when it was opened may have been damaged since: its log is not played into it
+  // before its copy is judged.
+  if (!BuildChecked(connection, target, why, &pending.copyId, &failure, &year, CopyLog::Unfolded)) {
     if (notOwn) *notOwn = year.notOwn;
     if (toUser && year.notOwn.isEmpty()) *toUser = Unwritable(building, failure);
     return failed(Settling(pending).TakeAway());

@@ -117,7 +117,9 @@ QString ReadFailureText(const QString& own, const QString& where) {
     case DbFailure::Unsettled:
       why = QStringLiteral("文件旁留有其它程序未完成的日志，本用户不能写入它所在的文件夹，无法读取");
       break;
-    case DbFailure::Damaged: why = QStringLiteral("文件已损坏（") + engine + QStringLiteral("）"); break;
+    // A file beside the year (the configuration, the template) found damaged: the engine's words
+    // on it go to the log alone.
+    case DbFailure::Damaged: why = QStringLiteral("文件已损坏"); break;
     case DbFailure::Unavailable: why = QStringLiteral("文件无法访问（") + engine + QStringLiteral("）"); break;
     default:
       // A row whose stored value cannot be taken leaves the engine nothing to say.
@@ -125,8 +127,14 @@ QString ReadFailureText(const QString& own, const QString& where) {
       break;
   }
   ModLog::WriteErrorLog(ModLog::ErrorLine(where, QStringLiteral("读取失败：") + (engine.isEmpty() ? why : engine)));
-  return own + QStringLiteral("\r\n读取账套数据文件") + QDir::toNativeSeparators(Database::ConnectString()) +
-         QStringLiteral("失败：") + why + QStringLiteral("。");
+  // The file that failed is named: the set's year, or the side file a read of its own went to.
+  // (A year read as it stands is known by the path its link leads to.)
+  const QString failed = Database::LastFailurePath();
+  const bool side = !failed.isEmpty() &&
+                    QFileInfo(failed).canonicalFilePath() != QFileInfo(Database::ConnectString()).canonicalFilePath();
+  return own + (side ? QStringLiteral("\r\n读取数据文件") : QStringLiteral("\r\n读取账套数据文件")) +
+         QDir::toNativeSeparators(side ? failed : Database::ConnectString()) + QStringLiteral("失败：") + why +
+         QStringLiteral("。");
 }
 
 bool FailedOnTheSet() {

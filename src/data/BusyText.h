@@ -43,8 +43,10 @@ QString FailureText(const QString& own, const QString& where, const QString& set
 
 // What an operation says when a read of the set's file failed, so that a failed read is never taken
 // for an answer ("no such account", "no item", "nothing stored"): its own text, then on a second line
-// "读取账套数据文件<file>失败：<why>。", the why in the user's words where the kind of failure tells
-// it (the file held, gone or changed under the reading, out of reach), else the engine's; the open
+// "读取账套数据文件<file>失败：<why>。" ("读取数据文件<file>…" naming a side file, such as the
+// configuration, where the failed read went to one), the why in the user's words where the kind of
+// failure tells it (the file held, gone, changed under the reading or damaged, out of reach), else
+// the engine's; the open
 // year's damage is told with its remedy instead of that line (DamagedSetText). The engine's words go
 // to the error log under `where`.
 QString ReadFailureText(const QString& own, const QString& where);

@@ -2,15 +2,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "data/BusyText.h"
 #include "data/DamagedSet.h"
 #include "data/DamagedYear.h"
 #include "data/DbFiles.h"
+#include "data/DbStillCopy.h"
 #include "data/InTheWay.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/WorkNames.h"
 #include "data/YearSchema.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
@@ -166,6 +169,30 @@ bool Judge(DbConnection& shared, bool yearFile) {
   return true;
 }
 
+// A journal a killed writer left beside a year file is rolled back into it, and removed, by the
+// first read of the file: before the file is judged. The year is judged first in a copy of its own,
+// taken with the journal into a place the start clears, and rolled back there; only a year sound
+// there is opened itself. True where it may be opened; false after the refusal.
+bool JudgeBesideJournal(const QString& path) {
+  if (!QFileInfo::exists(path + QStringLiteral("-journal")) || !QFileInfo::exists(path)) return true;
+  const QTemporaryDir place(WorkNames::ReadingFolderTemplate(ProgramFolder::DbFolder()));
+  if (!place.isValid()) return true;
+  const QString copy = place.filePath(QStringLiteral("judged.qzr"));
+  const DbStillCopy::Result taken = DbStillCopy::Take(path, copy);
+  QString why = taken.why;
+  // Every file read, and together no database once rolled back: the year is damaged. A copy that
+  // cannot be taken for another reason is judged no further here; the open meets what it meets.
+  bool damaged = taken.outcome == DbStillCopy::Outcome::Unreadable && taken.unreadable.isEmpty();
+  if (taken.outcome == DbStillCopy::Outcome::Copied) {
+    DbConnection judged;
+    damaged = (!judged.Open(copy) || !judged.PagesSound()) && judged.LastFailure() == DbFailure::Damaged;
+    why = judged.LastError();
+  }
+  if (!damaged) return true;
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") + why));
+  return Refuse(path, DamagedYearText(path));
+}
+
 // Opens the shared connection on its file when it is closed, bringing the file up to the
 // template scripts first: nothing reads a year file as the open set before it has the tables
 // and columns the program's queries name. A file whose upgrade fails is left as it was, and the
@@ -173,6 +200,7 @@ bool Judge(DbConnection& shared, bool yearFile) {
 bool OpenShared(const QString& path, bool judge, bool yearFile) {
   DbConnection& shared = Connection();
   const bool wasOpen = shared.IsOpen();
+  if (!wasOpen && judge && !JudgeBesideJournal(path)) return false;
   shared.SetPath(path);
   if (!Reopen(shared)) return CannotConnect(shared);
   if (wasOpen) return true;

@@ -188,6 +188,12 @@ bool DbConnection::Fail(const QString& message, DbFailure kind) {
   return false;
 }
 
+void DbConnection::HoldAsDamaged() {
+  if (!db_ || foundDamaged_) return;
+  foundDamaged_ = true;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool DbConnection::FailFoundDamaged() {
   return Fail(QStringLiteral("the file was found damaged; nothing more is written to it: ") + path_, DbFailure::Damaged);
 }
@@ -811,9 +817,9 @@ bool DbConnection::CopyTo(const QString& targetPath, const std::function<void()>
   int written = -1;
   DbFileCopy::Failure failure;
   sqlite3_busy_timeout(db_, 0);
-  const DbFileCopy::Outcome bytes = log == CopyLog::Fold
-                                        ? DbFileCopy::CopyHeldStill(db_, path_, building, &written, &failure)
-                                        : DbFileCopy::Outcome::NotStill;
+  const DbFileCopy::Outcome bytes =
+      log == CopyLog::Keep ? DbFileCopy::Outcome::NotStill
+                           : DbFileCopy::CopyHeldStill(db_, path_, building, &written, &failure, log == CopyLog::Fold);
   sqlite3_busy_timeout(db_, LockWait().load());
   bool ok = bytes == DbFileCopy::Outcome::Copied;
   if (bytes == DbFileCopy::Outcome::Failed) FailWithCode(failure.why, failure.code);

@@ -24,8 +24,10 @@ using DbParams = std::vector<DbValue>;
 // How a copy takes a file in write-ahead-log mode: the quicker way, its log played into it first so
 // that its own bytes are the copy (Fold, the value-initialised one); or through the engine (Keep),
 // the file and the log beside it left as they stand: a file not yet judged sound may be damaged,
-// and its log hold the last work in it.
-enum class CopyLog : unsigned char { Fold, Keep };
+// and its log hold the last work in it. Between them (Unfolded), a year judged when it was opened and
+// perhaps damaged since: its own bytes where its log holds nothing, else through the engine; its log
+// is never played into it.
+enum class CopyLog : unsigned char { Fold, Keep, Unfolded };
 
 enum class DbFailure {
   None,
@@ -206,6 +208,9 @@ class DbConnection {
   // the connection with a transaction open rolls it back and logs that it did.
   bool Begin();
   bool Commit();
+  // The file found damaged by a check of it (or of its exact copy) rather than by a statement: the
+  // connection holds it as if a statement had.
+  void HoldAsDamaged();
   bool Rollback();
   bool InTransaction() const;
   // A read transaction: every read until EndRead sees the file as it stood at the first of them,

@@ -59,12 +59,14 @@ Failure SystemFailure(const QString& what, int error) {
 
 }  // namespace
 
-Outcome CopyHeldStill(sqlite3* db, const QString& path, const QString& to, int* written, Failure* failure) {
+Outcome CopyHeldStill(sqlite3* db, const QString& path, const QString& to, int* written, Failure* failure,
+                      bool foldLog) {
   if (sqlite3_get_autocommit(db) == 0) return Outcome::NotStill;
   const bool wal = InWalMode(db);
   // The log's commits go into the file and the log is emptied: the file alone is then the database.
   // A reader on an older state or a writer keeps it from that (without waiting for them).
-  if (wal && sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+  // Unfolded, a log that holds commits keeps them, and the file alone is not the database (below).
+  if (wal && foldLog && sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
     return Outcome::NotStill;
   }
   const ReadHold hold(db);

@@ -28,7 +28,9 @@ struct Failure {
 
 // Copies the main database of the open connection `db`, whose file is `path`, to the new file `to`
 // (which must not exist). On Copied the caller owns *written: it syncs and closes it. On Failed,
-// *failure says why.
-Outcome CopyHeldStill(sqlite3* db, const QString& path, const QString& to, int* written, Failure* failure);
+// *failure says why. Without `foldLog` a log that holds commits is left as it is, and the file alone
+// is not the database: NotStill.
+Outcome CopyHeldStill(sqlite3* db, const QString& path, const QString& to, int* written, Failure* failure,
+                      bool foldLog = true);
 
 }  // namespace DbFileCopy

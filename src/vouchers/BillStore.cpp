@@ -1,6 +1,8 @@
 #include "vouchers/BillStore.h"
 
 #include "accountsets/AccountWrap.h"
+#include "data/BusyText.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "vouchers/BillMonth.h"
 #include "vouchers/ClsBillMaster.h"
@@ -57,6 +59,14 @@ void AppendVoucher(std::vector<DbStatement>& statements, const ClsBillMaster& bi
 
 qint32 GetNewMasterId() {
   return NextOf(QStringLiteral("SELECT ifnull(max(VCH_MasterId), 0) + 1 FROM TBL_BillMaster"), {});
+}
+
+std::optional<qint32> ProposedMasterId() {
+  const qint32 id = GetNewMasterId();
+  if (id > 0) return id;
+  const QString where = QStringLiteral("ModBill.ProposedMasterId");
+  if (!ModCommon::ToldDamage(where)) ModCommon::TellStatementFailure(where);
+  return std::nullopt;
 }
 
 qint32 GetNewBillNo(qint16 billType, const QDate& enterDate) {

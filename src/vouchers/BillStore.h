@@ -27,6 +27,10 @@ inline const QString kAssetCutMode = QStringLiteral("GDZCCut");
 // The largest voucher id plus 1; 1 in an empty table. -1 when the table cannot be read.
 // Nothing is reserved: a caller building several vouchers adds its own running offset.
 qint32 GetNewMasterId();
+// The id an editor shows for the voucher it begins: GetNewMasterId, or nothing when the table cannot
+// be read, after telling why (the year's damage once, with its remedy; another failure on the set in
+// its words), so that no -1 stands as a number.
+std::optional<qint32> ProposedMasterId();
 // The largest number of the type in the month of the date plus 1; 1 when there is none.
 // -1 when the table cannot be read.
 qint32 GetNewBillNo(qint16 billType, const QDate& enterDate);

@@ -640,7 +640,9 @@ TEST_F(BackupTest, AFailedBackupOfUnchangedBooksLeavesTheSameEarlierBackupInPlac
       QDir(PathOf(QStringLiteral("elsewhere"))).removeRecursively();
       ASSERT_TRUE(ModBackup::Backup(target));
       const QByteArray earlier = ModBackup::CopyIdentity(target);
-      ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), PathOf(QStringLiteral("same.bak"))));
+      // Copied as the backup copies the open year: its log left as it is.
+      ASSERT_TRUE(ModBackup::CopyChecked(Database::Connection(), PathOf(QStringLiteral("same.bak")), nullptr, nullptr,
+                                         CopyLog::Unfolded));
       ASSERT_EQ(ModBackup::CopyIdentity(PathOf(QStringLiteral("same.bak"))), earlier) << "the premise: the same bytes";
       prompter.Clear();
       const bool holdNote = std::string(end) == "the note held";

@@ -411,7 +411,8 @@ void frmBillNew::PrepareNewVoucher(bool resetDate) {
   writing_ = true;
   showsStored_ = false;
   gdzcOldValue_.reset();
-  txtMasterID->setText(QString::number(ModBill::GetNewMasterId()));
+  const std::optional<qint32> id = ModBill::ProposedMasterId();
+  txtMasterID->setText(id ? QString::number(*id) : QString());
   DllBillType->setCurrentIndex(DllBillType->count() == 1 ? 0 : -1);
   if (resetDate) txtEnterDate->setDate(ModAccountWrap::GetCurrentRangeEndDate());
   txtAttachment->setText(QStringLiteral("0"));
@@ -519,7 +520,8 @@ void frmBillNew::DoNew(bool resetDate) {
 void frmBillNew::RenewUnsaved() {
   if (ShowsStoredVoucher()) return;
   writing_ = true;
-  txtMasterID->setText(QString::number(ModBill::GetNewMasterId()));
+  const std::optional<qint32> id = ModBill::ProposedMasterId();
+  txtMasterID->setText(id ? QString::number(*id) : QString());
   writing_ = false;
   RenumberForHeader();
   RefreshCommandState();
