@@ -44,13 +44,6 @@ bool Fail(QString* error, const QString& why) {
   return false;
 }
 
-// The open set's year as a number; 0 when there is none.
-int OpenYear() {
-  if (!ModCommon::CurrentWrap()) return 0;
-  bool ok = false;
-  const int year = ModAccountWrap::AccountWrap().GetYear().trimmed().toInt(&ok);
-  return ok && year > 0 && year < 9999 ? year : 0;
-}
 
 // The figures a closed period ends with, carried as the next year's opening position.
 const QStringList& ClosingColumns() {
@@ -199,6 +192,13 @@ QString OpenYearRefusal(int month) {
   }
   if (now && !now->HasValue()) return PeriodMoved::ClosingUnderWay(OpenYear(), month, action);
   return PeriodMoved::Refusal(OpenYear(), 13, now && now->HasValue() ? now->ToInt() : month, action);
+}
+
+int OpenYear() {
+  if (!ModCommon::CurrentWrap()) return 0;
+  bool ok = false;
+  const int year = ModAccountWrap::AccountWrap().GetYear().trimmed().toInt(&ok);
+  return ok && year > 0 && year < 9999 ? year : 0;
 }
 
 QString NewYearFilePath() {

@@ -10,6 +10,9 @@ class ClsWrap;
 // one higher and the start date the first of January. The open file is only read.
 namespace ModNewYear {
 
+// The open set's year as a number; 0 when no set is open or its year is not a number.
+int OpenYear();
+
 // <set>_<year+1>.qzr for the open set; "" when no set is open or its year is not a number.
 QString NewYearFilePath();
 

@@ -534,12 +534,6 @@ QStringList Told(const Report& report, int year, const QString& kept) {
   return lines;
 }
 
-int OpenYear() {
-  bool ok = false;
-  const int year = ModAccountWrap::AccountWrap().GetYear().trimmed().toInt(&ok);
-  return ok && year > 0 && year < 9998 ? year : 0;
-}
-
 // Keeps the next year as a listed backup before the carry changes it; the user's refusal when it
 // cannot be kept: a damaged file or one not of the program's schema is never written to.
 QString KeepNextYear(const QString& setName, const QString& target, int year, QString* kept) {
@@ -600,16 +594,16 @@ QString Question(int year, const std::optional<Holding>& holding) {
 Outcome Carry() {
   Outcome outcome;
   const ClsWrap* wrap = ModCommon::CurrentWrap();
-  const int year = OpenYear();
+  const int year = ModNewYear::OpenYear();
   if (!ModRights::CurrentUserMay(ModRights::Operation::NewYear)) {
     outcome.refused = ModRights::kRefusal;
     return outcome;
   }
-  if (!wrap || year == 0) {
+  if (!wrap || year == 0 || year >= 9998) {
     outcome.refused = QStringLiteral("结转失败：没有打开的年度账套。");
     return outcome;
   }
-  const QString target = ProgramFolder::WrapFilePath(wrap->Named, year + 1);
+  const QString target = ModNewYear::NewYearFilePath();
   int openMonth = 0;
   QString why;
   const std::optional<YearEnd> end = ReadYearEnd(&openMonth, &why);
