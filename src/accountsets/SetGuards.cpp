@@ -2,8 +2,10 @@
 
 #include "accountsets/AccountWrap.h"
 #include "admin/ExternalPrograms.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/ModLog.h"
 #include "data/ProgramFolder.h"
 #include "opening/OpeningPeriod.h"
 
@@ -17,16 +19,24 @@ std::optional<bool> IsNotStarted() {
   return !*started;
 }
 
-bool NoClosedPeriodYet(bool whenEmpty) {
-  const auto rows = Database::GetRecordset(QStringLiteral("SELECT max(RST_Range) as maxRST_Range FROM TBL_Rest"));
-  // A balance table that cannot be read holds no closed period either.
-  if (!rows || rows->RecordCount() == 0) return true;
-  const DbValue largest = rows->Field(QStringLiteral("maxRST_Range"));
-  if (!largest.HasValue()) return whenEmpty;
+std::optional<bool> NoClosedPeriodYet(bool whenEmpty) {
+  const std::optional<DbValue> largest = Database::GetValue(QStringLiteral("SELECT max(RST_Range) FROM TBL_Rest"));
+  // A balance table that cannot be read tells nothing of its periods: answered "none closed", it
+  // would open what a closed period forbids.
+  if (!largest) {
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModSetGuards.NoClosedPeriodYet"), Database::LastError()));
+    ModCommon::ShowInternalError();
+    return std::nullopt;
+  }
+  if (!largest->HasValue()) return whenEmpty;
   // The year's first month of books: a year after the start's keeps its books from January.
-  const std::optional<int> opening = Opening::OpeningPeriod();
+  const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
+  const std::optional<QString> start = set.ReadStartDate();
+  const std::optional<int> year = start ? set.ReadYear() : std::nullopt;
+  if (!year) return std::nullopt;
+  const std::optional<int> opening = Opening::OpeningPeriodOf(*start, *year);
   if (!opening) return true;
-  return largest.ToInt() <= *opening;
+  return largest->ToInt() <= *opening;
 }
 
 namespace {
@@ -45,6 +55,8 @@ bool DeleteInitialBalances(bool initialDataWindowOpen) {
     return false;
   }
   if (Database::ExecuteSql(QStringLiteral("delete from TBL_Rest")) < 0) {
+    // A damaged year has been told as such, with its remedy; a second message would tell it twice.
+    if (ModCommon::MetDamage()) return false;
     ModCommon::MsgBox(QStringLiteral("删除失败!"), Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
     return false;
   }

@@ -15,8 +15,9 @@ std::optional<bool> IsNotStarted();
 
 // No period has been closed yet: the largest period in the balance table lies before the month of
 // the set's start date (opening balances are stored at the start month minus one). With no
-// balance row at all the answer is `whenEmpty`.
-bool NoClosedPeriodYet(bool whenEmpty);
+// balance row at all the answer is `whenEmpty`. Nothing when the balances or the set's record
+// cannot be read (the failure has been shown): the command is refused then, as IsPeriod12Closed's.
+std::optional<bool> NoClosedPeriodYet(bool whenEmpty);
 
 // 删除初始余额: refused while the opening-balance window is open; asks first; deletes every balance
 // row. True when the rows were deleted.

@@ -24,12 +24,12 @@ class SetGuards : public AppTestFolder {
 };
 
 TEST_F(SetGuards, NoClosedPeriodUntilTheStartMonthIsClosed) {
-  EXPECT_TRUE(ModSetGuards::NoClosedPeriodYet(true));
-  EXPECT_FALSE(ModSetGuards::NoClosedPeriodYet(false)) << "no balance row at all";
+  EXPECT_EQ(ModSetGuards::NoClosedPeriodYet(true), true);
+  EXPECT_EQ(ModSetGuards::NoClosedPeriodYet(false), false) << "no balance row at all";
   Balance(2);  // the opening balances, stored at the start month - 1
-  EXPECT_TRUE(ModSetGuards::NoClosedPeriodYet(false));
+  EXPECT_EQ(ModSetGuards::NoClosedPeriodYet(false), true);
   Balance(3);
-  EXPECT_FALSE(ModSetGuards::NoClosedPeriodYet(true));
+  EXPECT_EQ(ModSetGuards::NoClosedPeriodYet(true), false);
 }
 
 // A year after the start's keeps its books from January: its opening is period 0 and January's
@@ -38,9 +38,9 @@ TEST_F(SetGuards, NoClosedPeriodUntilTheStartMonthIsClosed) {
 TEST_F(SetGuards, AYearAfterTheStartsHasAClosedPeriodOnceJanuaryIsClosed) {
   ASSERT_GE(Database::ExecuteSql(QStringLiteral("UPDATE TBL_AccountWrapInfo SET AWI_ZTQYRQ = '2008-03-01'")), 0);
   Balance(0);
-  EXPECT_TRUE(ModSetGuards::NoClosedPeriodYet(false));
+  EXPECT_EQ(ModSetGuards::NoClosedPeriodYet(false), true);
   Balance(1);
-  EXPECT_FALSE(ModSetGuards::NoClosedPeriodYet(true));
+  EXPECT_EQ(ModSetGuards::NoClosedPeriodYet(true), false);
 }
 
 TEST_F(SetGuards, DeletingOpeningBalancesAsksFirst) {

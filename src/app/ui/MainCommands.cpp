@@ -155,7 +155,9 @@ void Depreciate() {
 
 void DepreciationDetail() {
   if (RefusedWhenNotStarted()) return;
-  if (ModSetGuards::NoClosedPeriodYet(true)) {
+  const std::optional<bool> noneClosed = ModSetGuards::NoClosedPeriodYet(true);
+  if (!noneClosed) return;
+  if (*noneClosed) {
     Info(QStringLiteral("请先进行期末结账，再查看固定资产折旧明细表。"));
     return;
   }
@@ -228,7 +230,9 @@ void AssistanceQuery() {
 
 void Analysis(const QString& name, const QString& mode, const QString& report) {
   if (RefusedWhenNotStarted()) return;
-  if (ModSetGuards::NoClosedPeriodYet(false)) {
+  const std::optional<bool> noneClosed = ModSetGuards::NoClosedPeriodYet(false);
+  if (!noneClosed) return;
+  if (*noneClosed) {
     Info(QStringLiteral("请先进行期末结账，再查看") + name + QStringLiteral("。"));
     return;
   }
