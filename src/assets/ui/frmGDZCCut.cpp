@@ -19,6 +19,7 @@
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "assets/ui/frmType.h"
+#include "data/DamagedSet.h"
 #include "data/Messages.h"
 #include "vouchers/ui/frmBillNew.h"
 
@@ -206,9 +207,11 @@ bool frmGDZCCut::CheckData() {
     case ModDisposal::Refusal::None: break;
   }
   // Told here, before a voucher is typed; the voucher's save judges it again as it writes. Charges
-  // that cannot be read are left to that judgement.
+  // that cannot be read are left to that judgement, but for a damaged year: told now, nothing is
+  // confirmed on charges the damage hides.
   const std::optional<QString> charged =
       glInfo_ ? ModDisposal::RunsRefusal(glInfo_->GDZCId, DTPickerGDZCCutDate->date()) : QString();
+  if (!charged && ModCommon::ToldDamage(QStringLiteral("frmGDZCCut.CheckData"))) return false;
   if (charged && !charged->isEmpty()) {
     ModCommon::ShowMsg(*charged, Msg::OKOnly + Msg::Exclamation);
     DTPickerGDZCCutDate->setFocus();

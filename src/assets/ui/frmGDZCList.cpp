@@ -19,6 +19,7 @@
 #include "assets/ui/AssetWindows.h"
 #include "assets/ui/frmGDZCCut.h"
 #include "data/BusyText.h"
+#include "data/DamagedSet.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -261,7 +262,10 @@ void frmGDZCList::cmdDelete_Click() {
   // Refused before the question, as the period refusal is: there is nothing to confirm.
   const std::optional<QString> refusal = ModAssetList::DeleteRefusal(code);
   if (!refusal) {
-    ModCommon::ShowMsg(failed);
+    // A damaged year is told once, with its remedy, not as a bare failure; another failure says why.
+    if (!ModCommon::ToldDamage(QStringLiteral("frmGDZCList.cmdDelete"))) {
+      ModCommon::ShowMsg(ModCommon::FailureText(failed, QStringLiteral("frmGDZCList.cmdDelete")));
+    }
     return;
   }
   if (!refusal->isEmpty()) {

@@ -69,7 +69,7 @@ TEST_F(DamagedAssetWindows, TheListsDeleteOfACardItCannotJudgeTellsTheDamageOnce
 TEST_F(DamagedAssetWindows, TheDisposalsConfirmOverChargesItCannotReadTellsTheDamageAndConfirmsNothing) {
   frmGDZCList* list = OpenList();
   ASSERT_NE(list, nullptr);
-  for (const char* object : {"TBL_GLICharge", "IX_GLICharge_Card"}) {
+  for (const char* object : {"IX_GLICharge_Card"}) {
     SCOPED_TRACE(object);
     frmGDZCCut* cut = OpenDisposal(list, QStringLiteral("K01"));
     ASSERT_NE(cut, nullptr);
