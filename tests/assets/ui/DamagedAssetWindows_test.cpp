@@ -87,4 +87,24 @@ TEST_F(DamagedAssetWindows, TheDisposalsConfirmOverChargesItCannotReadTellsTheDa
   }
 }
 
+// 修改 on a card whose register the damage hides: no card window opens on a blank card, as if the
+// card were not on file; the damage is told once.
+TEST_F(DamagedAssetWindows, TheCardWindowOfACardItCannotReadTellsTheDamageAndShowsNoCard) {
+  frmGDZCList* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  for (const char* object : {"TBL_GLInfo"}) {
+    SCOPED_TRACE(object);
+    Damage(object);
+    const QByteArray before = FileDigest(Year());
+    Select(list, QStringLiteral("K02"));
+    Click(list, "cmdUpdate");
+    ExpectToldOnce();
+    QWidget* card = ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit"));
+    EXPECT_TRUE(!card || !card->isVisible()) << Child<QLineEdit>(card, "txtGDZCId")->text().toStdString();
+    if (card) ModWindows::Unload(card);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FileDigest(Year()), before);
+  }
+}
+
 }  // namespace
