@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -375,7 +376,11 @@ QWidget* frmGDZCEdit::BuildOpeningPage() {
 // --- loading --------------------------------------------------------------------------------------
 
 void frmGDZCEdit::setVisible(bool visible) {
-  if (visible && !loaded_) Load();
+  if (visible && !loaded_ && !Load()) {
+    // Nothing to show: the window goes as it came, once its opener has finished with it.
+    QTimer::singleShot(0, this, [this] { ModWindows::Unload(this); });
+    return;
+  }
   // Shown by an opener while the program's main window is up: it lives there as a child window.
   if (visible && isWindow() && ModWindows::MdiArea() && !ModWindows::IsChild(this)) {
     ModWindows::AddChildAtOwnSize(this);
@@ -384,7 +389,7 @@ void frmGDZCEdit::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
-void frmGDZCEdit::Load() {
+bool frmGDZCEdit::Load() {
   loaded_ = true;
   writing_ = true;
   isEdited_ = false;
@@ -400,7 +405,16 @@ void frmGDZCEdit::Load() {
   rangeStartDate_ = setFacts_.periodStart;
   DTPickerGDZCInDate->setDate(started_ ? ModAccountWrap::GetCurrentRangeEndDate() : setFacts_.setStart);
 
-  if (glInfoColl_.empty()) glInfoColl_ = ModGLInfo::GetGLInfoColl().value_or(ModGLInfo::CardList{});
+  if (glInfoColl_.empty()) {
+    std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
+    // Unread, the card on file would open blank, as if it were not on file, and a new card's code
+    // could not be judged against the others.
+    if (!cards) {
+      ModCommon::ShowInternalError();
+      return false;
+    }
+    glInfoColl_ = std::move(*cards);
+  }
   if (!glInfo_) {
     if (mode_ == QLatin1String("Update") && !gdzcId_.isEmpty()) glInfo_ = ModGLInfo::FindGLInfo(gdzcId_, glInfoColl_);
     if (!glInfo_) glInfo_ = std::make_shared<ClsGLInfo>();
@@ -455,6 +469,7 @@ void frmGDZCEdit::Load() {
   writing_ = false;
   isSaved_ = true;
   isNoClose_ = true;
+  return true;
 }
 
 bool frmGDZCEdit::LoadStoredCard() {

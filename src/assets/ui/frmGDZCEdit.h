@@ -90,7 +90,8 @@ class frmGDZCEdit : public QWidget {
   QWidget* BuildFigurePage();
   QWidget* BuildOpeningPage();
   QLineEdit* FigureBox(CardFigures::Box box, const char* name, bool typed, int maxLength);
-  void Load();
+  // False, after telling why, when the register of cards cannot be read: there is no card to show.
+  bool Load();
   // True when the card is locked whole (a card of another period in a started set).
   bool LoadStoredCard();
   void LockWholeCard();
