@@ -3,11 +3,10 @@
 // nothing is deleted, confirmed or written; never a bare "删除失败。", never a confirm judged on
 // charges it could not read.
 
-#include <QFile>
-
 #include "AssetListFixture.h"
 #include "data/Database.h"
 #include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 
 namespace {
 
@@ -16,35 +15,21 @@ class DamagedAssetWindows : public AssetListFixture {
   void SetUp() override {
     AssetListFixture::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Database::GetValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).has_value());
-    Database::CloseConnection();
-    pristine_ = ReadBytes(Year());
+    year_ = std::make_unique<PristineYear>(PathOf(QStringLiteral("DB/星光/星光_2009.qzr")));
   }
 
-  QString Year() const { return PathOf(QStringLiteral("DB/星光/星光_2009.qzr")); }
+  QString Year() const { return year_->Path(); }
 
   // The year as it stood after the fixture, then the page of `object` zeroed under the open set.
   void Damage(const char* object) {
-    Database::CloseConnection();
-    {
-      QFile file(Year());
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      ASSERT_EQ(file.write(pristine_), pristine_.size());
-    }
-    ZeroRootPage(QString::fromLatin1(object));
+    year_->Damage(QString::fromLatin1(object));
     prompter.Clear();
   }
 
-  void ExpectToldOnce() const {
-    const QStringList told = prompter.Texts();
-    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("账套【星光】的年度文件已损坏，无法读取：") + Year()))
-        << told.first().toStdString();
-    EXPECT_FALSE(told.first().contains(QStringLiteral("程序发生内部错误"))) << told.first().toStdString();
-  }
+  void ExpectToldOnce() const { ExpectDamageToldOnce(prompter.Texts(), QStringLiteral("星光"), Year()); }
 
  private:
-  QByteArray pristine_;
+  std::unique_ptr<PristineYear> year_;
 };
 
 TEST_F(DamagedAssetWindows, TheListsDeleteOfACardItCannotJudgeTellsTheDamageOnceAndDeletesNothing) {
