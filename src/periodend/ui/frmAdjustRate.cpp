@@ -29,6 +29,7 @@
 #include "masterdata/ui/RestrictedEdit.h"
 #include "periodend/AdjustRateInput.h"
 #include "periodend/AdjustRateRun.h"
+#include "periodend/ui/frmPrintAdjustRate.h"
 #include "vouchers/ModBillType.h"
 #include "vouchers/VoucherNotice.h"
 
@@ -269,18 +270,20 @@ bool frmAdjustRate::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmAdjustRate::ShowReport() {
+bool frmAdjustRate::ShowReport() {
   QPointer<QWidget> report = ModWindows::Create(QStringLiteral("frmPrintAdjustRate"), this);
-  auto* dialog = qobject_cast<QDialog*>(report.data());
+  auto* dialog = qobject_cast<frmPrintAdjustRate*>(report.data());
   if (!dialog) {
     delete report.data();
-    return;
+    return true;
   }
+  const bool read = dialog->Read();
   dialog->exec();
   if (report) {
     ModWindows::Unregister(report);
     delete report.data();
   }
+  return read;
 }
 
 void frmAdjustRate::Run() {
@@ -296,7 +299,7 @@ void frmAdjustRate::Run() {
     if (refusal->focus == AdjustRateInput::Field::Summary) txtSummary->setFocus();
     return;
   }
-  if (options.showReport) ShowReport();
+  if (options.showReport && !ShowReport()) return;
   if (!options.makeVouchers) return;
 
   AdjustRateRun::Result result;

@@ -36,7 +36,8 @@ class frmAdjustRate : public QDialog {
   void PickAccount();
   void OnAccountCodeChanged();
   void OnBillToggled(bool on);
-  void ShowReport();
+  // False when the table could not be read (told): the run would book on the same unread figures.
+  bool ShowReport();
 
   QString serial_;  // RAT_Serial of the rate row last made current
   bool rewriting_ = false;

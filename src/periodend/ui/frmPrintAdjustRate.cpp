@@ -52,6 +52,8 @@ frmPrintAdjustRate::frmPrintAdjustRate(QWidget* parent) : QDialog(parent) {
   ModWindows::Register(this);
 }
 
+int frmPrintAdjustRate::exec() { return read_ ? QDialog::exec() : QDialog::Rejected; }
+
 void frmPrintAdjustRate::Load() {
   const ClsAccountWrap& set = ModAccountWrap::AccountWrap();
   const int current = set.GetCurrentRange(false);
@@ -66,6 +68,7 @@ void frmPrintAdjustRate::Load() {
     if (loaded) {
       table = *loaded;
     } else {
+      read_ = false;
       ModCommon::ShowInternalError(QStringLiteral("期末调汇"));
     }
   }

@@ -13,10 +13,16 @@ class frmPrintAdjustRate : public QDialog {
  public:
   explicit frmPrintAdjustRate(QWidget* parent = nullptr);
 
+  // Whether the table was read; one that could not be is not shown, its failure told: empty, it
+  // would read as a period without foreign-currency balances.
+  bool Read() const { return read_; }
+  int exec() override;
+
  private:
   void Load();
 
   QLabel* lblTitle = nullptr;
   QLabel* lblPeriod = nullptr;
   SpreadGrid* fpAdjustRate = nullptr;
+  bool read_ = true;
 };

@@ -12,6 +12,7 @@
 #include "widgets/ui/WaitCursor.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
+#include "data/DamagedSet.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -47,6 +48,8 @@ frmAutoBill::frmAutoBill(QWidget* parent) : QDialog(parent) {
 }
 
 const GridModel& frmAutoBill::List() const { return fpSpread1->Model(); }
+
+int frmAutoBill::exec() { return listRead_ ? QDialog::exec() : QDialog::Rejected; }
 
 void frmAutoBill::Build() {
   auto* frame = Paper::Named(new QGroupBox(QStringLiteral("自动转帐列表"), this), "Frame1");
@@ -149,6 +152,7 @@ void frmAutoBill::FillSchemeList() {
   }
   list.SetRedraw(true);
   RefreshButtons();
+  listRead_ = schemes.has_value();
   if (!schemes) ModCommon::ShowInternalError(QStringLiteral("自动转账"));
 }
 
@@ -201,6 +205,8 @@ void frmAutoBill::DeleteScheme() {
         QStringLiteral("确定要删除自动转账凭证 [") + List().Text(row, kColName) + QStringLiteral("]？");
     if (ModCommon::MsgBox(prompt, Msg::YesNo, QStringLiteral("提示信息")) != Msg::Yes) return;
     if (!ModAutoBill::DeleteAutoBill(List().Text(row, kColId).toInt())) {
+      // A damaged year is told once, with its remedy; the list stays as it was shown.
+      if (ModCommon::ToldDamage(QStringLiteral("frmAutoBill.DeleteScheme"))) return;
       ModCommon::ShowMsg(QStringLiteral("删除自动转账凭证 [") + List().Text(row, kColName) + QStringLiteral("] 失败。"));
     }
   }

@@ -34,6 +34,10 @@ class frmAutoBill : public QDialog {
   const GridModel& List() const;
   SpreadGrid* Grid() const { return fpSpread1; }
 
+  // A list of schemes that could not be read as the window opened is not shown, its failure told:
+  // empty, it would read as a set without schemes.
+  int exec() override;
+
  private:
   void Build();
   void RefreshButtons();
@@ -49,4 +53,5 @@ class frmAutoBill : public QDialog {
   QPushButton* cmdUpdate = nullptr;
   QPushButton* cmdDelete = nullptr;
   QPushButton* cmdExit = nullptr;
+  bool listRead_ = false;
 };
