@@ -110,6 +110,9 @@ DbFailure LastFailureKind();
 QString LastFailurePath();
 // Keeps the connection's last failure as the last one, for work that drives a connection itself.
 void NoteFailure(const DbConnection& connection);
+// Keeps a stored value a reader cannot take as the last failure (a statement's kind, the file the
+// open year's): `what` says, in the program's words, what of which record cannot be read.
+void NoteUnreadValue(const QString& what);
 // Forgets the last failure: a new piece of work starts (a transaction begun, an operation begun).
 void ClearFailure();
 

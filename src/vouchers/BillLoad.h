@@ -15,8 +15,9 @@ namespace ModBill {
 // type, number, state or explanation, or a value of the wrong kind); never a partial voucher.
 std::optional<ClsBillMaster> GetBill(qint32 masterId);
 // The same, told apart: nothing when the tables cannot be read (the caller tells the failure, the
-// year's damage above all, which is never a voucher deleted or one to print bare), else the
-// voucher or no voucher as GetBill answers.
+// year's damage above all, which is never a voucher deleted or one to print bare) or a stored value
+// cannot be taken (the last failure says which, of which voucher: such a voucher is stored, not
+// missing); else the voucher, or no voucher when none has the id.
 std::optional<std::optional<ClsBillMaster>> ReadBill(qint32 masterId);
 // ReadBill for a window that opens the voucher: the tables unread, it tells so ("凭证无法打开。"
 // and why: the year's damage with its remedy) and answers nothing; a voucher no longer stored the

@@ -5,17 +5,12 @@
 #include "data/User.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillLoad.h"
+#include "vouchers/BillText.h"
 #include "vouchers/ClsBillMaster.h"
 #include "vouchers/ModBillType.h"
 
 namespace ModBill {
 namespace {
-
-// "2009-04期间的收-12": the voucher as the review messages name it.
-QString VoucherName(const ClsBillMaster& bill) {
-  return bill.EnterDate.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("期间的") + ModBillType::GetBillTypeName(bill.BillType) +
-         QLatin1Char('-') + QString::number(bill.no);
-}
 
 const QString kLineEnd = QStringLiteral("\r\n");
 const QString kMachinePrefix = QStringLiteral("机制");

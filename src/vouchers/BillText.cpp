@@ -2,8 +2,15 @@
 
 #include "data/Database.h"
 #include "data/VbFormat.h"
+#include "vouchers/ClsBillMaster.h"
+#include "vouchers/ModBillType.h"
 
 namespace ModBill {
+
+QString VoucherName(const ClsBillMaster& bill) {
+  return bill.EnterDate.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("期间的") + ModBillType::GetBillTypeName(bill.BillType) +
+         QLatin1Char('-') + QString::number(bill.no);
+}
 
 QString FormatAmount(double amount) {
   if (amount == 0) return QStringLiteral("0.00");
