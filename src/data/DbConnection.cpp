@@ -18,6 +18,7 @@
 #include "data/DbFiles.h"
 #include "data/FileHelpers.h"
 #include "data/FileModes.h"
+#include "data/FoundDamaged.h"
 #include "data/HeldNotices.h"
 #include "data/JetFunctions.h"
 #include "data/ModLog.h"
@@ -181,10 +182,7 @@ bool DbConnection::Fail(const QString& message, DbFailure kind) {
   lastFailure_ = changed ? DbFailure::Changed : kind;
   // A file found damaged is left as it stands: nothing more is written to it through this
   // connection, and its close leaves the log beside it, which may hold the last work in it.
-  if (lastFailure_ == DbFailure::Damaged && db_ && !foundDamaged_) {
-    foundDamaged_ = true;
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  }
+  if (lastFailure_ == DbFailure::Damaged) HoldAsDamaged();
   return false;
 }
 
@@ -192,6 +190,9 @@ void DbConnection::HoldAsDamaged() {
   if (!db_ || foundDamaged_) return;
   foundDamaged_ = true;
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Closed and opened again (the set reopened after a restore that did not take its place, a log
+  // settled), the file is still the damaged one: the next connection holds it too.
+  if (!path_.isEmpty()) FoundDamaged::Note(path_);
 }
 
 bool DbConnection::FailFoundDamaged() {
@@ -375,6 +376,7 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (!IsReadOnly()) opened_.reset();
+  if (where != Where::Memory && FoundDamaged::Known(path_)) HoldAsDamaged();
   return true;
 }
 
@@ -383,7 +385,7 @@ void DbConnection::CloseKeepingLog() {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   const bool logMadeHere = logMadeHere_;
   const bool indexMadeHere = indexMadeHere_;
-  Close();
+  CloseHandle();
   // What this open made beside the file goes with it, a log it began empty and the log's index:
   // nobody else had the file open then. A log that was there stays as it stands.
   const QString log = path_ + QStringLiteral("-wal");
@@ -396,6 +398,16 @@ bool DbConnection::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "
 bool DbConnection::EnsureOpen() { return IsOpen() || Open(path_); }
 
 void DbConnection::Close() {
+  if (!db_) return;
+  // A file found damaged keeps the log beside it, which may hold the last work in it. An empty log
+  // holds nothing to play into the file: it goes as after any close.
+  if (foundDamaged_ && !LogHoldsFrames()) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  CloseHandle();
+}
+
+bool DbConnection::LogHoldsFrames() const { return QFileInfo(path_ + QStringLiteral("-wal")).size() > 0; }
+
+void DbConnection::CloseHandle() {
   if (!db_) return;
   if (InTransaction()) {
     // Closing undoes the open transaction; whoever began it has lost its work, and should be told.
@@ -773,6 +785,8 @@ bool DbConnection::PagesSound() {
 
 bool DbConnection::Checkpoint() {
   if (!EnsureOpen()) return false;
+  // The log of a file found damaged may hold the last work in it: it stays as it stands.
+  if (foundDamaged_ && LogHoldsFrames()) return FailFoundDamaged();
   const auto result = Query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
   if (!result) return false;
   // One row: whether it was kept from finishing, the log's frames, the frames copied.

@@ -278,6 +278,10 @@ class DbConnection {
   bool FailIfMoved();
   bool FailFromDb();
   bool FailWithCode(const QString& message, int code);
+  // Closes the engine's handle as it is set to close.
+  void CloseHandle();
+  // The write-ahead log beside the file holds anything at all.
+  bool LogHoldsFrames() const;
 
   sqlite3* db_ = nullptr;
   // The last statement Execute ran, kept prepared: a batch of one insert repeated for every row

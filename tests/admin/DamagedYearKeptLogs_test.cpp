@@ -9,6 +9,7 @@
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
 #include "admin/Backup.h"
+#include "admin/Restore.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/Messages.h"
@@ -50,6 +51,59 @@ TEST_F(DamagedYearKeptLogs, ABackupOfAYearDamagedSinceItOpenedLeavesTheFileAndIt
   Database::CloseConnection();
   EXPECT_EQ(FileDigest(yearFile_), file);
   EXPECT_EQ(FileDigest(log), logged);
+}
+
+// A restore over the open year that a read has found damaged since it opened, a commit since in its
+// log, which does not take the year's place (the user cancels it, the backup is refused, or the log
+// holds it up) and opens the set again: the year is still held as damaged, and neither the reopen
+// nor the close that follows plays the log into the damaged file or empties it.
+TEST_F(DamagedYearKeptLogs, ARestoreThatDoesNotReplaceADamagedOpenYearLeavesTheFileAndItsLogAsTheyStood) {
+  const QString sound = PathOf(QStringLiteral("sound.bak"));
+  ASSERT_TRUE(ModBackup::Backup(sound));
+  const QString refused = PathOf(QStringLiteral("refused.bak"));
+  ASSERT_TRUE(QFile::copy(sound, refused));
+  DamageKindIndex(refused);
+  ASSERT_TRUE(Database::GetValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).has_value());
+  Database::CloseConnection();
+  const QString pristine = PathOf(QStringLiteral("pristine.qzr"));
+  ASSERT_TRUE(QFile::copy(yearFile_, pristine));
+  const QString log = yearFile_ + QStringLiteral("-wal");
+  const struct {
+    const char* name;
+    QString chosen;
+    int answer;
+    ModRestore::Outcome outcome;
+  } cases[] = {
+      {"the user cancels it", sound, Msg::Cancel, ModRestore::Outcome::Cancelled},
+      {"the chosen backup is refused", refused, Msg::OK, ModRestore::Outcome::Refused},
+      {"the log holds it up", sound, Msg::OK, ModRestore::Outcome::Failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database::CloseConnection();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(yearFile_ + suffix);
+    ASSERT_TRUE(QFile::copy(pristine, yearFile_));
+    ZeroRootPage(QStringLiteral("TBL_BillDetail"));
+    ASSERT_EQ(Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Name = ACC_Name || '（改）' WHERE ACC_Code = '1001'")), 1);
+    ASSERT_GT(QFileInfo(log).size(), 0);
+    // A read meets the damage.
+    EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT total(DTL_DebitAmount) FROM TBL_BillDetail NOT INDEXED")).has_value());
+    ASSERT_EQ(Database::LastFailureKind(), DbFailure::Damaged);
+    const QByteArray file = FileDigest(yearFile_);
+    const QByteArray logged = FileDigest(log);
+    prompter.Clear();
+    prompter.ClearAnswers();
+    prompter.Answer(c.answer);
+    EXPECT_EQ(ModRestore::Restore(c.chosen), c.outcome) << prompter.Texts().join(QStringLiteral("\n--\n")).toStdString();
+    ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+    // The set open again takes no more work into the damaged file.
+    EXPECT_LT(Database::ExecuteOn(QStringLiteral("UPDATE TBL_Account SET ACC_Name = ACC_Name || '（再改）' WHERE ACC_Code = '1001'"),
+                                  Database::Connection()),
+              0);
+    Database::CloseConnection();
+    EXPECT_EQ(FileDigest(yearFile_), file);
+    EXPECT_EQ(FileDigest(log), logged);
+  }
 }
 
 // A year file kept with a rollback journal (copied in from elsewhere), a hot journal beside it that a

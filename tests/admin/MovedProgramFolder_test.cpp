@@ -14,6 +14,7 @@
 #include "admin/BackupJournal.h"
 #include "admin/BackupNote.h"
 #include "admin/Restore.h"
+#include "data/Database.h"
 #include "data/KeptFiles.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
@@ -122,8 +123,11 @@ TEST_P(CarriedFolder, FindsTheDamagedYearsBackupAndListsEachFileOnce) {
   Carry(c.how);
   if (HasFatalFailure()) return;
   const QString yearFile = There(QStringLiteral("DB/演示/演示_2009.qzr"));
-  // Damaged under the open set: a year found damaged at its open is not opened at all.
+  // Damaged under the open set: a year found damaged at its open is not opened at all. The damage
+  // is folded into the file: a log beside a year found damaged holds a restore up until the user
+  // moves it away.
   ASSERT_TRUE(OpenAsCurrentSet(kCarriedSet, 2009));
+  Database::CloseConnection();
   DamageKindIndex(yearFile);
 
   prompter.Clear();
