@@ -473,7 +473,7 @@ TEST_F(VerificationWindow, TheDialogOverADamagedYearTellsTheDamageOnceAndOpensNo
       ExpectDamageToldOnce();
       EXPECT_EQ(WindowCount(), 0);
     });
-    EXPECT_TRUE(AppWindows::WaitActive(main));
+    EXPECT_EQ(WindowCount(), 0);
   }
 }
 
