@@ -45,9 +45,10 @@ TEST_F(DamagedCurrentAccounts, WhatAStatementOrAnOpeningItemIsJudgedOnIsToldNeve
     item.date = QStringLiteral("2008-12-31");
     item.explanation = QStringLiteral("期初");
     item.debit = 100;
-    const auto failure = ModItemLedger::CheckInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode),
-                                                         QString());
-    return failure ? failure->message : QString();
+    const auto flags = ModItemLedger::ReadAccountFlags(item.accountCode);
+    if (!flags) return QString();
+    const auto failure = ModItemLedger::CheckInitialItem(item, *flags, QString());
+    return failure ? failure->message : QStringLiteral("期初往来");
   };
   const WalkRoad roads[] = {
       {"TBL_BillType", "the statement's voucher labels", statement},
