@@ -123,8 +123,14 @@ void frmCurrentAccountReport::WriteRow(GridModel& grid, int row, const ModItemLe
 bool frmCurrentAccountReport::Fill(GridModel& grid) {
   SetPeriodCaption(DateCaption(range_));
   if (!statement_) {
-    // Built once per query: paging only picks one of its pages.
-    lblCurrency->setText(QStringLiteral("币种：") + ModItemLedger::StatementCurrency(accCode_).value_or(QString()));
+    // Built once per query: paging only picks one of its pages. A currency that cannot be read is
+    // told, never shown blank as the account's.
+    const std::optional<QString> currency = ModItemLedger::StatementCurrency(accCode_);
+    if (!currency) {
+      ModCommon::ShowInternalError();
+      return false;
+    }
+    lblCurrency->setText(QStringLiteral("币种：") + *currency);
     statement_ = ModItemLedger::BuildStatement(Query());
     if (!statement_) {
       ModCommon::ShowInternalError();
