@@ -445,6 +445,23 @@ TEST_F(VerificationWindow, AVerificationOverADamagedYearTellsTheDamageOnceAndWri
   }
 }
 
+// Items the damage kept from being read are not "no data to print": the print reads them again
+// and tells the damage once more rather than refusing an empty list.
+TEST_F(VerificationWindow, ThePrintOfItemsTheDamageKeptFromBeingReadTellsTheDamageNotAnEmptyList) {
+  frmWLCheckDetail* window = frmWLCheckDetail::Open(PartyRequest());
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  PristineYear pristine;
+  pristine.Damage(QStringLiteral("TBL_Business"));
+  prompter.Clear();
+  Child<QCheckBox>(window, "Check1")->click();
+  QApplication::processEvents();
+  ExpectDamageToldOnce();
+  prompter.Clear();
+  Click(window, "cmdPrint");
+  ExpectDamageToldOnce();
+}
+
 // The dialog's 确定 over a year damaged since it opened: the damage is told once, and no window
 // stands for the items, neither an empty one nor one the dialog refused as "no such account".
 TEST_F(VerificationWindow, TheDialogOverADamagedYearTellsTheDamageOnceAndOpensNoWindow) {
