@@ -184,7 +184,9 @@ bool frmWLCheckDetail::DataBindDetail() {
   grid.SetRedraw(false);
   grid.SetRowCount(0);
   rows_.clear();
-  if (const auto rows = ModItemLedger::LoadVerificationRows(request_.query)) {
+  const auto rows = ModItemLedger::LoadVerificationRows(request_.query);
+  unread_ = !rows;
+  if (rows) {
     rows_ = *rows;
   } else {
     // An empty grid says nothing was read; the user is told so rather than shown "no items".
@@ -232,12 +234,15 @@ void frmWLCheckDetail::ToggleAt(int row) {
 }
 
 void frmWLCheckDetail::AutoCheck() {
+  // Items a failed reading left out are read again, and told again when they still cannot be.
+  if (unread_ && !DataBindDetail()) return;
   if (rows_.empty()) return;
   if (!ModItemLedger::AutoVerify(request_.query)) TellWriteFailed();
   DataBindDetail();
 }
 
 void frmWLCheckDetail::PrintPreview() {
+  if (unread_ && !DataBindDetail()) return;
   if (rows_.empty()) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"), 0);
     return;

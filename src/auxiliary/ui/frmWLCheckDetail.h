@@ -60,6 +60,7 @@ class frmWLCheckDetail : public QWidget {
 
   WLCheckRequest request_;
   std::vector<ModItemLedger::VerificationRow> rows_;
+  bool unread_ = false;  // the last reading failed: the empty grid is no "no items"
 
   QComboBox* cmbHSType = nullptr;
   QLineEdit* txtHSname = nullptr;
