@@ -201,6 +201,24 @@ TEST_F(OpenItemPicker, OverADamagedYearThePickerTellsTheDamageOnceAndShowsNoList
   }
 }
 
+// Items the damage kept from being read are not "no data to print": the print reads them again
+// and tells the damage once more.
+TEST_F(OpenItemPicker, ThePrintOfItemsTheDamageKeptFromBeingReadTellsTheDamageNotAnEmptyList) {
+  PristineYear pristine;
+  Show([&](frmBehoveBill* window) {
+    pristine.Damage(QStringLiteral("TBL_Business"));
+    prompter.Clear();
+    window->TakeItem(1, QStringLiteral("C1"), QStringLiteral("甲公司"));
+    QApplication::processEvents();
+    ExpectDamageToldOnce();
+    prompter.Clear();
+    Child<QPushButton>(window, "btnPrint")->click();
+    QApplication::processEvents();
+    ExpectDamageToldOnce();
+  });
+  pristine.Restore();
+}
+
 TEST_F(OpenItemPicker, Screenshot) {
   Show([](frmBehoveBill* window) {
     QApplication::processEvents();
