@@ -231,6 +231,7 @@ bool frmBehoveBill::Fill() {
   grid.SetRowCount(0);
   rows_.clear();
   const std::optional<std::vector<OpenItems::Row>> rows = OpenItems::LoadRows(accountCode_, filter_);
+  unread_ = !rows;
   if (!rows) {
     grid.SetRedraw(true);
     ModCommon::ShowInternalError();
@@ -282,6 +283,8 @@ void frmBehoveBill::ChooseFrom(int row, bool refuseTotals) {
 void frmBehoveBill::Ok() { ChooseFrom(fpSpread1->CurrentRow(), true); }
 
 void frmBehoveBill::Print() {
+  // Items a failed reading left out are read again, and told again when they still cannot be.
+  if (unread_ && !Fill()) return;
   const GridModel& list = fpSpread1->Model();
   if (list.RowCount() == 0) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"));

@@ -59,6 +59,7 @@ class frmBehoveBill : public QDialog {
   std::optional<ClsAccount> result_;
   bool cancel_ = true;
   bool loaded_ = false;
+  bool unread_ = false;  // the last reading failed: the empty list is no "no items"
 
   QComboBox* CmbSort = nullptr;
   QPushButton* btnHSName = nullptr;
