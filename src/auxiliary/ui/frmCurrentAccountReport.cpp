@@ -184,6 +184,7 @@ QString frmCurrentAccountReport::PrintHeader() const {
 }
 
 void frmCurrentAccountReport::DoPrint() {
+  if (!FilledOrReadAgain()) return;
   // The page as shown, its twelve columns as plain texts: the print has no yellow rows.
   const GridModel& sheet = Sheet();
   GridModel copy(sheet.RowCount(), kShownColumns);
