@@ -51,8 +51,9 @@ void BM_InitialItemSave(benchmark::State& state) {
   item.debit = 10;
   size_t rows = 0;
   for (auto _ : state) {
-    const ModItemLedger::AccountFlags flags = ModItemLedger::ReadAccountFlags(item.accountCode);
-    if (ModItemLedger::CheckInitialItem(item, flags, QString()) || !ModItemLedger::SaveInitialItem(item, flags)) {
+    const std::optional<ModItemLedger::AccountFlags> flags = ModItemLedger::ReadAccountFlags(item.accountCode);
+    if (!flags || ModItemLedger::CheckInitialItem(item, *flags, QString()) ||
+        !ModItemLedger::SaveInitialItem(item, *flags)) {
       return state.SkipWithError("the item was not stored");
     }
     const auto sheet = Opening::ReadCurrentItems();

@@ -104,13 +104,17 @@ bool Update(const InitialItem& item, const AccountFlags& flags) {
 
 }  // namespace
 
-AccountFlags ReadAccountFlags(const QString& code) {
+std::optional<AccountFlags> ReadAccountFlags(const QString& code) {
   AccountFlags flags;
   const QString trimmed = code.trimmed();
   if (trimmed.isEmpty()) return flags;
   const auto rows = Database::GetRecordset(
       QStringLiteral("SELECT ACC_FZHS, DTL_No FROM TBL_Account WHERE ACC_Code=?"), {trimmed});
-  if (!rows || rows->RecordCount() == 0) return flags;
+  if (!rows) {
+    ModCommon::ShowInternalError(QStringLiteral("往来初始化"));
+    return std::nullopt;
+  }
+  if (rows->RecordCount() == 0) return flags;
   flags.byNumber = rows->Value(0, 1).ToDouble() != 0;
   const QString fzhs = rows->Value(0, 0).ToString();
   for (int k = 0; k < int(flags.dimensions.size()) && k < fzhs.size(); ++k)

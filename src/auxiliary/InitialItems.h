@@ -29,9 +29,10 @@ struct AccountFlags {
   std::array<bool, 4> dimensions{};
 };
 
-// The flags of the account with that code (trimmed); all off for no code, no such account or a
-// chart that cannot be read.
-AccountFlags ReadAccountFlags(const QString& code);
+// The flags of the account with that code (trimmed); all off for no code or no such account.
+// Nothing, after telling why, when the chart cannot be read: an account unread is never judged as
+// one not followed by business number.
+std::optional<AccountFlags> ReadAccountFlags(const QString& code);
 
 // One opening item as the dialog holds it. The dimension texts are the cells' texts: an id
 // alone, or an id, a hyphen and a name.

@@ -112,14 +112,19 @@ QString StatementSql(const Auxiliary::Dimension* limit, bool includeVerified) {
 }
 
 // "记-007": the set's name for the item's voucher type and the voucher's number; the type alone
-// when the voucher is no longer there; nothing for an item without a voucher type.
+// when the voucher is no longer there; "" for an item without a voucher type. Nothing when the
+// types cannot be read: a label without its type's name is no label.
 class VoucherLabels {
  public:
-  QString Label(const DbValue& billNoType, const DbValue& voucherNo) {
+  std::optional<QString> Label(const DbValue& billNoType, const DbValue& voucherNo) {
     const QString code = billNoType.ToString().section(QLatin1Char(':'), 0, 0).trimmed();
-    if (code.isEmpty()) return {};
+    if (code.isEmpty()) return QString();
     auto it = names_.find(code);
-    if (it == names_.end()) it = names_.insert(code, ModBillType::GetBillTypeName(code));
+    if (it == names_.end()) {
+      const std::optional<QString> name = ModBillType::GetBillTypeNameChecked(code);
+      if (!name) return std::nullopt;
+      it = names_.insert(code, *name);
+    }
     if (!voucherNo.HasValue()) return *it;
     return *it + QLatin1Char('-') + QStringLiteral("%1").arg(voucherNo.ToInt64(), 3, 10, QLatin1Char('0'));
   }
@@ -187,7 +192,9 @@ std::optional<Statement> BuildStatement(const StatementQuery& query) {
     if (showNumber) row.number = number.IsNull() ? QStringLiteral("无") : number.ToString();
     showNumber = false;
     row.date = Auxiliary::ItemDateText(rs->Value(r, kDate));
-    row.voucher = labels.Label(rs->Value(r, kBillNoType), rs->Value(r, kVoucherNo));
+    const std::optional<QString> voucher = labels.Label(rs->Value(r, kBillNoType), rs->Value(r, kVoucherNo));
+    if (!voucher) return std::nullopt;
+    row.voucher = *voucher;
     row.explanation = rs->Value(r, kExplanation).ToString();
     // Each amount counts as the cents it shows, so that the sums agree with the rows above them.
     const double debit = Amount::Round(rs->Value(r, kDebit).ToDouble(), 2);

@@ -59,14 +59,16 @@ qint16 GetBillTypeCode(const QString& typeName, qint16 schemeFlag) {
   return qint16(code->ToInt());
 }
 
-QString GetBillTypeName(const QString& code) {
+QString GetBillTypeName(const QString& code) { return GetBillTypeNameChecked(code).value_or(QString()); }
+
+std::optional<QString> GetBillTypeNameChecked(const QString& code) {
   const QString trimmed = code.trimmed();
   if (trimmed.isEmpty()) return QString();
   bool number = false;
   const int value = trimmed.toInt(&number);
   // No type's code lies beyond a voucher's type field.
   if (!number || value != qint16(value)) return QString();
-  return GetBillTypeNameChecked(qint16(value)).value_or(QString());
+  return GetBillTypeNameChecked(qint16(value));
 }
 
 QString GetBillTypeName(qint16 code) { return GetBillTypeName(QString::number(code)); }

@@ -41,7 +41,8 @@ qint16 GetBillTypeCode(const QString& typeName, qint16 schemeFlag);
 // a code that is no number or that the scheme does not have. A blank code asks nothing.
 QString GetBillTypeName(const QString& code);
 QString GetBillTypeName(qint16 code);
-// The same, telling a failed read apart: nothing when the scheme cannot be read.
+// The same, telling a failed read apart: nothing when the scheme or the types cannot be read.
+std::optional<QString> GetBillTypeNameChecked(const QString& code);
 std::optional<QString> GetBillTypeNameChecked(qint16 code);
 
 // The set's types ordered by code: BillTypeCode, BillType, BillTypeWrap. Nothing when the

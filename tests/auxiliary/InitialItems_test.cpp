@@ -72,9 +72,10 @@ TEST_F(InitialItemsTest, AccountFlagsFollowTheChartAndAreAllOffWithoutAnAccount)
       {"8888", false, {false, false, false, false}},
   };
   for (const auto& c : cases) {
-    const AccountFlags flags = ModItemLedger::ReadAccountFlags(QString::fromUtf8(c.code));
-    EXPECT_EQ(flags.byNumber, c.byNumber) << c.code;
-    EXPECT_EQ(flags.dimensions, c.dimensions) << c.code;
+    const std::optional<AccountFlags> flags = ModItemLedger::ReadAccountFlags(QString::fromUtf8(c.code));
+    ASSERT_TRUE(flags) << c.code;
+    EXPECT_EQ(flags->byNumber, c.byNumber) << c.code;
+    EXPECT_EQ(flags->dimensions, c.dimensions) << c.code;
   }
 }
 
@@ -123,8 +124,9 @@ TEST_F(InitialItemsTest, ChecksRunInCellOrderEachWithItsMessageAndCell) {
   for (const auto& c : cases) {
     InitialItem item = Complete();
     c.change(item);
-    const auto failure = ModItemLedger::CheckInitialItem(
-        item, ModItemLedger::ReadAccountFlags(QString::fromUtf8(c.account)), QStringLiteral("2009-04-01"));
+    const std::optional<AccountFlags> flags = ModItemLedger::ReadAccountFlags(QString::fromUtf8(c.account));
+    ASSERT_TRUE(flags) << c.what;
+    const auto failure = ModItemLedger::CheckInitialItem(item, *flags, QStringLiteral("2009-04-01"));
     if (!c.message) {
       EXPECT_FALSE(failure) << c.what << ": " << failure->message.toStdString();
       continue;
@@ -138,13 +140,13 @@ TEST_F(InitialItemsTest, ChecksRunInCellOrderEachWithItsMessageAndCell) {
 TEST_F(InitialItemsTest, InsertWritesOneOpeningItemWithEmptyIdsForUnusedDimensions) {
   InitialItem item = Complete();
   item.items[1] = QStringLiteral("D1-旧部门");  // left in a cell the account does not use
-  ASSERT_TRUE(ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode)));
+  ASSERT_TRUE(ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode).value()));
   EXPECT_EQ(Stored(), "1:9901|B'01|C'1||K1||2009-03-31|期初'应收|100.01|0.00|0|<null>");
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join('\n').toStdString();
 }
 
 TEST_F(InitialItemsTest, UpdateRewritesTheItemAndOpensTheGroupItsVerifiedFlagWasSetIn) {
-  ASSERT_TRUE(ModItemLedger::SaveInitialItem(Complete(), ModItemLedger::ReadAccountFlags(QStringLiteral("9901"))));
+  ASSERT_TRUE(ModItemLedger::SaveInitialItem(Complete(), ModItemLedger::ReadAccountFlags(QStringLiteral("9901")).value()));
   Exec("UPDATE TBL_Business SET DTL_Status = 1");
 
   ClsWL row;  // as the opening sheet hands it over
@@ -157,7 +159,7 @@ TEST_F(InitialItemsTest, UpdateRewritesTheItemAndOpensTheGroupItsVerifiedFlagWas
   row.WLDepartment = QStringLiteral("D1 - 财务部");
   row.WLCreditAmount = QStringLiteral("20.5");
   const InitialItem changed = ModItemLedger::ItemOf(row);
-  ASSERT_TRUE(ModItemLedger::SaveInitialItem(changed, ModItemLedger::ReadAccountFlags(changed.accountCode)));
+  ASSERT_TRUE(ModItemLedger::SaveInitialItem(changed, ModItemLedger::ReadAccountFlags(changed.accountCode).value()));
   EXPECT_EQ(Stored(), "1:9904|B02||D1|||2009-01-15|改|0.00|20.50|0|<null>");
 }
 
@@ -184,7 +186,7 @@ TEST_F(InitialItemsTest, ADeletedOrChangedVerifiedItemOpensItsGroupAndNoOther) {
       item.explanation = QStringLiteral("销售");
       item.debit = 100;
       edit(item);
-      return ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode));
+      return ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode).value());
     };
   };
   const struct {
@@ -223,14 +225,14 @@ TEST_F(InitialItemsTest, AnUpdateOfNoOpeningItemStoresNothingAndSaysSo) {
     prompter.Clear();
     InitialItem item = Complete();
     item.id = QString::fromUtf8(id);
-    EXPECT_FALSE(ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode))) << id;
+    EXPECT_FALSE(ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode).value())) << id;
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("对辅助核算有初始余额的科目生成业务数据出错！")}) << id;
   }
   EXPECT_EQ(Stored(), before);
 }
 
 TEST_F(InitialItemsTest, ARefusedWriteLeavesTheTableAsItWas) {
-  ASSERT_TRUE(ModItemLedger::SaveInitialItem(Complete(), ModItemLedger::ReadAccountFlags(QStringLiteral("9901"))));
+  ASSERT_TRUE(ModItemLedger::SaveInitialItem(Complete(), ModItemLedger::ReadAccountFlags(QStringLiteral("9901")).value()));
   const QString before = Stored();
   Exec("CREATE TRIGGER refuse_insert AFTER INSERT ON TBL_Business BEGIN SELECT RAISE(ABORT, 'refused'); END");
   Exec("CREATE TRIGGER refuse_update AFTER UPDATE ON TBL_Business BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -239,7 +241,7 @@ TEST_F(InitialItemsTest, ARefusedWriteLeavesTheTableAsItWas) {
     InitialItem item = Complete();
     item.id = QString::fromUtf8(id);
     item.number = QStringLiteral("B99");
-    EXPECT_FALSE(ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode))) << id;
+    EXPECT_FALSE(ModItemLedger::SaveInitialItem(item, ModItemLedger::ReadAccountFlags(item.accountCode).value())) << id;
     EXPECT_EQ(prompter.Texts().last(), QStringLiteral("对辅助核算有初始余额的科目生成业务数据出错！")) << id;
     EXPECT_FALSE(Database::Connection().InTransaction()) << id;
   }

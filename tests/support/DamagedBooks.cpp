@@ -15,14 +15,7 @@ QString DamagedBooks::WalkDamageText() const {
 }
 
 void DamagedBooks::Damage(const QString& object) {
-  Database::CloseConnection();
-  if (pristine_.isEmpty()) pristine_ = ReadBytes(YearFile());
-  {
-    QFile file(YearFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(pristine_), pristine_.size());
-  }
-  ZeroRootPage(object);
+  pristine_.Damage(object);
   prompter.Clear();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "support/BooksFixture.h"
+#include "support/DamagedFiles.h"
 
 // The books' small year, damaged while the program has it open: each case zeroes the root page of
 // a table or an index of the year as it stood before any damage, and expects the damage told once.
@@ -24,7 +25,7 @@ class DamagedBooks : public BooksFixture {
   void ExpectToldOnce(qsizetype asked = 0) const;
 
  private:
-  QByteArray pristine_;
+  PristineYear pristine_;
 };
 
 // One road through the year: what it showed as its result ("" for none).

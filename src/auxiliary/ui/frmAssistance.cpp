@@ -71,9 +71,12 @@ void frmAssistance::SetupGrid(GridModel& grid) const {
 
 bool frmAssistance::Fill(GridModel& grid) {
   // Labels first, so that even a failed read shows what was asked for.
-  LabelACCName->setText(QStringLiteral("（") + accCode_ + QStringLiteral("）") +
-                        ModAccount::GetAccountFullName(accCode_));
+  LabelACCName->setText(QStringLiteral("（") + accCode_ + QStringLiteral("）"));
   SetPeriodCaption(Auxiliary::RangeCaption(ReadDay(stDate_), ReadDay(endDate_)));
+  const std::optional<QString> name = ModAccount::ReadAccountFullName(accCode_);
+  // A damaged year is told, and no window stands for its books under an account without its name.
+  if (!name && ModCommon::ToldDamage(QStringLiteral("frmAssistance"))) return false;
+  LabelACCName->setText(LabelACCName->text() + name.value_or(QString()));
   if (!Auxiliary::DimensionByCode(fzhsType_)) return true;  // an unknown dimension asks nothing
   const auto items = Auxiliary::ReadItemTotals(
       {fzhsType_, accCode_, ReadDay(stDate_), ReadDay(endDate_), billStatus_});

@@ -155,24 +155,25 @@ frmBehoveBill::frmBehoveBill(const QString& accountCode, QWidget* parent)
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnPrint, &QPushButton::clicked, this, &frmBehoveBill::Print);
   ModWindows::Register(this);
-  Form_Load();
+  loaded_ = Form_Load();
 }
 
 std::optional<ClsAccount> frmBehoveBill::ShowForm(const QString& accountCode, QWidget* parent) {
   frmBehoveBill window(accountCode, parent ? parent : ModMainWindow::Window());
-  window.exec();
+  // What could not be read was told: no list stands empty as an account without open items.
+  if (window.loaded_) window.exec();
   ModWindows::Unregister(&window);
-  if (window.cancel()) return std::nullopt;
+  if (!window.loaded_ || window.cancel()) return std::nullopt;
   return window.Result();
 }
 
-void frmBehoveBill::Form_Load() {
+bool frmBehoveBill::Form_Load() {
   const std::optional<OpenItems::AccountHeader> header = OpenItems::LoadAccount(accountCode_);
   if (!header) {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmBehoveBill"), Database::LastError()));
     ModCommon::ShowInternalError();
     setWindowTitle(QStringLiteral("核算明细："));
-    return;
+    return false;
   }
   txtBZ->setText(header->currency);
   dimensions_ = header->dimensions;
@@ -180,8 +181,9 @@ void frmBehoveBill::Form_Load() {
   if (CmbSort->count() > 0) CmbSort->setCurrentIndex(0);
   setWindowTitle(header->Caption());
   // The first fill lists every item of the account; later refreshes need a chosen item.
-  if (!accountCode_.isEmpty()) Fill();
+  if (!accountCode_.isEmpty() && !Fill()) return false;
   cancel_ = false;
+  return true;
 }
 
 void frmBehoveBill::PickItem() {
@@ -223,16 +225,17 @@ void frmBehoveBill::Refresh() {
   Fill();
 }
 
-void frmBehoveBill::Fill() {
+bool frmBehoveBill::Fill() {
   GridModel& grid = fpSpread1->Model();
   grid.SetRedraw(false);
   grid.SetRowCount(0);
   rows_.clear();
   const std::optional<std::vector<OpenItems::Row>> rows = OpenItems::LoadRows(accountCode_, filter_);
+  unread_ = !rows;
   if (!rows) {
     grid.SetRedraw(true);
     ModCommon::ShowInternalError();
-    return;
+    return false;
   }
   rows_ = *rows;
   const int count = static_cast<int>(rows_.size());
@@ -256,6 +259,7 @@ void frmBehoveBill::Fill() {
     grid.SetLocked({1, 1, count, kBehoveBillColumns}, true);
   }
   grid.SetRedraw(true);
+  return true;
 }
 
 void frmBehoveBill::ChooseFrom(int row, bool refuseTotals) {
@@ -279,6 +283,8 @@ void frmBehoveBill::ChooseFrom(int row, bool refuseTotals) {
 void frmBehoveBill::Ok() { ChooseFrom(fpSpread1->CurrentRow(), true); }
 
 void frmBehoveBill::Print() {
+  // Items a failed reading left out are read again, and told again when they still cannot be.
+  if (unread_ && !Fill()) return;
   const GridModel& list = fpSpread1->Model();
   if (list.RowCount() == 0) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"));

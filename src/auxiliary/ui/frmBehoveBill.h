@@ -43,10 +43,11 @@ class frmBehoveBill : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Form_Load();
+  // False, after telling why, when the account or its items could not be read.
+  bool Form_Load();
   void PickItem();
   void Refresh();
-  void Fill();
+  bool Fill();
   void ChooseFrom(int row, bool refuseTotals);
   void Ok();
   void Print();
@@ -57,6 +58,8 @@ class frmBehoveBill : public QDialog {
   std::vector<OpenItems::Row> rows_;
   std::optional<ClsAccount> result_;
   bool cancel_ = true;
+  bool loaded_ = false;
+  bool unread_ = false;  // the last reading failed: the empty list is no "no items"
 
   QComboBox* CmbSort = nullptr;
   QPushButton* btnHSName = nullptr;

@@ -174,12 +174,18 @@ void frmWLCSH::ShowForm(const ClsWL& item) {
       grid.SetText(kRow, col, QString());
     }
   }
-  ReadAccount();
+  // An item whose account could not be read is not shown to be changed on a guess.
+  if (!ReadAccount()) {
+    deleteLater();
+    return;
+  }
   exec();
 }
 
-void frmWLCSH::ReadAccount() {
-  flags_ = ModItemLedger::ReadAccountFlags(fpSpread1->Model().Text(kRow, WLCSHCol::Account));
+bool frmWLCSH::ReadAccount() {
+  const auto flags = ModItemLedger::ReadAccountFlags(fpSpread1->Model().Text(kRow, WLCSHCol::Account));
+  flagsRead_ = flags.has_value();
+  flags_ = flags.value_or(ModItemLedger::AccountFlags{});
   GridModel& grid = fpSpread1->Model();
   for (int k = 1; k <= 4; ++k) {
     const int col = WLCSHCol::OfDimension(k);
@@ -194,6 +200,7 @@ void frmWLCSH::ReadAccount() {
     // An item the account does not carry is not stored; the cell does not pretend it is.
     if (!on) grid.SetText(kRow, col, QString());
   }
+  return flagsRead_;
 }
 
 bool frmWLCSH::eventFilter(QObject* watched, QEvent* event) {
@@ -323,6 +330,8 @@ void frmWLCSH::Ok() {
   const std::optional<QString> start = ModAccountWrap::AccountWrap().ReadStartDate();
   if (!start) return;
   startDate_ = *start;
+  // An account that could not be read is read again, never judged as one without items.
+  if (!flagsRead_ && !ReadAccount()) return;
   if (const auto failure = ModItemLedger::CheckInitialItem(item, flags_, startDate_)) {
     ModCommon::ShowMsg(failure->message);
     fpSpread1->setFocus(Qt::OtherFocusReason);

@@ -37,7 +37,8 @@ class frmWLCSH : public QDialog {
  private:
   void LayOutGrid();
   // Reads the account of cell 1 and opens the item cells it carries; the others close and empty.
-  void ReadAccount();
+  // False, after the core told why, when the chart could not be read: no cell is open then.
+  bool ReadAccount();
   void RightClick(int row, int col);
   void PickAccount();
   void PickNumber();
@@ -52,6 +53,7 @@ class frmWLCSH : public QDialog {
   QString mode_;
   ClsWL item_;
   ModItemLedger::AccountFlags flags_;
+  bool flagsRead_ = true;  // false while the account in the row could not be read
   QString startDate_;
 
   SpreadGrid* fpSpread1 = nullptr;

@@ -17,6 +17,7 @@
 #include "widgets/ui/WindowRegistry.h"
 #include "auxiliary/ui/frmWLCheckSearch.h"
 #include "data/BusyText.h"
+#include "data/DamagedSet.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
 #include "grid/ui/SpreadGrid.h"
@@ -60,8 +61,10 @@ QStringList WLCheckDetailCellsOf(const ModItemLedger::VerificationRow& row) {
           item ? QString::number(row.detailId) : QString()};
 }
 
-// A verification that wrote nothing: the database's failure, and a set another program holds named.
+// A verification that wrote nothing: the database's failure, and a set another program holds named;
+// a year found damaged is told once with its remedy, as the reading after it would tell it.
 void TellWriteFailed() {
+  if (ModCommon::ToldDamage(kFormName)) return;
   ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
                                             QStringLiteral("frmWLCheckDetail")));
 }
@@ -145,7 +148,6 @@ frmWLCheckDetail::frmWLCheckDetail(const WLCheckRequest& request, QWidget* paren
   connect(f12, &QShortcut::activated, this, &frmWLCheckDetail::CloseChecked);
 
   ModWindows::Register(this);
-  DataBindDetail();
 }
 
 bool frmWLCheckDetail::IsWLCheckFormOpen() { return ModWindows::FindLoaded(kFormName) != nullptr; }
@@ -155,32 +157,42 @@ frmWLCheckDetail* frmWLCheckDetail::Open(const WLCheckRequest& request) {
   for (QWidget* loaded : ModWindows::LoadedWindows()) {
     if (loaded->objectName() == kFormName && !ModWindows::Unload(loaded)) return nullptr;
   }
-  if (!ModWindows::MdiArea()) return nullptr;
+  if (!ModWindows::MdiArea()) {
+    ModCommon::ShowInternalError(QStringLiteral("核销往来业务"));
+    return nullptr;
+  }
   auto* window = new frmWLCheckDetail(request);
-  QMdiSubWindow* frame = ModWindows::AddChild(window);
-  if (!frame) {
+  const auto drop = [window] {
     ModWindows::Unregister(window);
     delete window;
     return nullptr;
+  };
+  if (!window->DataBindDetail()) return drop();
+  QMdiSubWindow* frame = ModWindows::AddChild(window);
+  if (!frame) {
+    ModCommon::ShowInternalError(QStringLiteral("核销往来业务"));
+    return drop();
   }
   frame->showMaximized();
   ModWindows::BringToFront(frame);
   return window;
 }
 
-void frmWLCheckDetail::DataBindDetail() {
+bool frmWLCheckDetail::DataBindDetail() {
   request_.query.includeVerified = Check1->isChecked();
   GridModel& grid = fpDetails->Model();
   grid.SetRedraw(false);
   grid.SetRowCount(0);
   rows_.clear();
-  if (const auto rows = ModItemLedger::LoadVerificationRows(request_.query)) {
+  const auto rows = ModItemLedger::LoadVerificationRows(request_.query);
+  unread_ = !rows;
+  if (rows) {
     rows_ = *rows;
   } else {
     // An empty grid says nothing was read; the user is told so rather than shown "no items".
     grid.SetRedraw(true);
     ModCommon::ShowInternalError();
-    return;
+    return false;
   }
   const int count = static_cast<int>(rows_.size());
   grid.SetRowCount(count);
@@ -198,6 +210,7 @@ void frmWLCheckDetail::DataBindDetail() {
     grid.SetLocked({1, 1, count, kWLCheckDetailColumns}, true);
   }
   grid.SetRedraw(true);
+  return true;
 }
 
 void frmWLCheckDetail::ToggleAt(int row) {
@@ -221,12 +234,15 @@ void frmWLCheckDetail::ToggleAt(int row) {
 }
 
 void frmWLCheckDetail::AutoCheck() {
+  // Items a failed reading left out are read again, and told again when they still cannot be.
+  if (unread_ && !DataBindDetail()) return;
   if (rows_.empty()) return;
   if (!ModItemLedger::AutoVerify(request_.query)) TellWriteFailed();
   DataBindDetail();
 }
 
 void frmWLCheckDetail::PrintPreview() {
+  if (unread_ && !DataBindDetail()) return;
   if (rows_.empty()) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"), 0);
     return;

@@ -35,12 +35,14 @@ class frmWLCheckDetail : public QWidget {
   explicit frmWLCheckDetail(const WLCheckRequest& request, QWidget* parent = nullptr);
 
   // Replaces an open verification window by a new one for the request, maximised in front.
-  // nullptr when the main window has no room for it.
+  // nullptr, after telling why, when the items could not be read (no window stands empty for
+  // them) or the main window has no room for it.
   static frmWLCheckDetail* Open(const WLCheckRequest& request);
   static bool IsWLCheckFormOpen();
 
-  // Reads the items again and rebuilds the grid.
-  void DataBindDetail();
+  // Reads the items again and rebuilds the grid; false, after telling why, with the grid emptied
+  // when they could not be read.
+  bool DataBindDetail();
 
   const WLCheckRequest& Request() const { return request_; }
   const std::vector<ModItemLedger::VerificationRow>& Rows() const { return rows_; }
@@ -58,6 +60,7 @@ class frmWLCheckDetail : public QWidget {
 
   WLCheckRequest request_;
   std::vector<ModItemLedger::VerificationRow> rows_;
+  bool unread_ = false;  // the last reading failed: the empty grid is no "no items"
 
   QComboBox* cmbHSType = nullptr;
   QLineEdit* txtHSname = nullptr;

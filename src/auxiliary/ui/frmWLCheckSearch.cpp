@@ -114,8 +114,10 @@ frmWLCheckSearch::frmWLCheckSearch(QWidget* parent) : QDialog(parent) {
 }
 
 void frmWLCheckSearch::GetAccCode(const QString& code) {
-  // A chart that cannot be read counts as no such account.
-  account_ = code.isEmpty() ? std::nullopt : ModAccount::GetAccount(code);
+  // A chart that cannot be read offers no type; 确定 tells why rather than asking for one.
+  const StoreLookup<ClsAccount> stored = code.isEmpty() ? StoreLookup<ClsAccount>{} : ModAccount::LookUpAccount(code);
+  account_ = stored.found;
+  accountUnread_ = stored.failed;
   const QSignalBlocker quiet(cmbHeSType);
   cmbHeSType->clear();
   cmbHeSType->addItem(kNoType, 0);
@@ -191,6 +193,14 @@ bool frmWLCheckSearch::CheckEmpty() {
 }
 
 void frmWLCheckSearch::Confirm() {
+  if (accountUnread_) {
+    AccountTextChanged(txtKemu->text());
+    if (accountUnread_) {
+      ModCommon::ShowInternalError(QStringLiteral("核销往来业务"));
+      txtKemu->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
   if (!CheckEmpty()) return;
   if (!account_ || !account_->IsWLHS()) {
     ModCommon::ShowMsg(QStringLiteral("请选择正确往来核销科目"));
@@ -204,10 +214,8 @@ void frmWLCheckSearch::Confirm() {
   request.typeText = cmbHeSType->currentText();
   request.nameText = txtHeSNM->text();
   request.currencyText = lblBT->text();
-  if (!frmWLCheckDetail::Open(request)) {
-    ModCommon::ShowInternalError(QStringLiteral("核销往来业务"));
-    return;
-  }
+  // A window that could not open has said why; the query stays to be tried again.
+  if (!frmWLCheckDetail::Open(request)) return;
   accept();
 }
 

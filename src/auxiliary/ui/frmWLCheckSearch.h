@@ -39,6 +39,7 @@ class frmWLCheckSearch : public QDialog {
   int SelectedDimension() const;
 
   std::optional<ClsAccount> account_;
+  bool accountUnread_ = false;  // the chart could not be read for the account typed
   QString itemId_;
 
   QLineEdit* txtKemu = nullptr;

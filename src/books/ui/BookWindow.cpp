@@ -17,6 +17,7 @@
 #include "widgets/ui/WaitCursor.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
@@ -141,8 +142,11 @@ bool BookWindow::Rebuild() {
     wait.Restore();
     ModCommon::ShowInternalError(windowTitle());
   }
+  damaged_ = !filled && ModCommon::MetDamage();
   return filled;
 }
+
+bool BookWindow::FilledOrReadAgain() { return !damaged_ || Rebuild(); }
 
 BookWindow* BookWindow::Open(BookWindow* book) {
   if (!book) return nullptr;
@@ -185,6 +189,7 @@ void BookWindow::Activated() {
 }
 
 void BookWindow::DoCopyData() {
+  if (!FilledOrReadAgain()) return;
   // The export asks where to write the workbook and tells every outcome itself; a wait box would
   // only stand over its file chooser, so there is none.
   const int first = ExportFirstRow();
@@ -193,6 +198,7 @@ void BookWindow::DoCopyData() {
 }
 
 void BookWindow::DoPrint() {
+  if (!FilledOrReadAgain()) return;
   if (sheet_->RowCount() == 0) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"));
     return;

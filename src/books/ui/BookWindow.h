@@ -60,6 +60,10 @@ class BookWindow : public QWidget {
   void ReturnToQuery();
 
  protected:
+  // Whether the sheet holds what could be read: a sheet the year's damage left empty is no "nothing
+  // to print or export", and is filled again first; false, the damage told again, when it still
+  // cannot be.
+  bool FilledOrReadAgain();
   // The book's columns, header rows and number cells; laid out before every fill, so that even a
   // failed fill leaves a grid with its headers.
   virtual void SetupGrid(GridModel& grid) const = 0;
@@ -109,6 +113,7 @@ class BookWindow : public QWidget {
   class QHBoxLayout* titleRow_ = nullptr;
   class QHBoxLayout* buttonRow_ = nullptr;
   bool firstActivation_ = false;
+  bool damaged_ = false;  // the last fill met the open year's damage
   bool watching_ = false;
 };
 

@@ -166,6 +166,7 @@ void frmDetail::OpenVoucherOf(int row) {
 }
 
 void frmDetail::DoPrint() {
+  if (!FilledOrReadAgain()) return;
   if (query_.AccountRange.isEmpty()) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"));
     return;

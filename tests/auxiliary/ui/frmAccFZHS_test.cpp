@@ -14,6 +14,7 @@
 #include "support/ForeignReceivableYears.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
+#include "support/DamagedFiles.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -200,6 +201,27 @@ TEST_F(AuxiliaryReportWindow, PrintOfAnEmptyReportRefuses) {
   prompter.Clear();
   Child<QAbstractButton>(Report(), "cmdPrint")->click();
   EXPECT_EQ(prompter.Texts(), QStringList{Text("对不起，没有要打印的数据!")});
+}
+
+// Balances the damage kept from being read are not "no data to print": the report tells the damage
+// as it opens, and again when it is asked to print.
+TEST_F(AuxiliaryReportWindow, ThePrintOfBalancesTheDamageKeptFromBeingReadTellsTheDamageNotAnEmptyReport) {
+  PristineYear pristine;
+  FromMenu([&](frmAssistanceSearch* dialog) {
+    Choose(dialog);
+    pristine.Damage(QStringLiteral("TBL_FZHSRest"));
+    prompter.Clear();
+    dialog->Confirm();
+  });
+  QApplication::processEvents();
+  ExpectDamageToldOnce();
+  if (Report()) {
+    EXPECT_EQ(Report()->Sheet().RowCount(), 0);
+    prompter.Clear();
+    Child<QAbstractButton>(Report(), "cmdPrint")->click();
+    ExpectDamageToldOnce();
+  }
+  pristine.Restore();
 }
 
 // Between the report's side margins (0.2 and 0.1 inch) portrait A4 has a little less room than

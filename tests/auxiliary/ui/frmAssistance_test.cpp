@@ -15,6 +15,7 @@
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"
+#include "support/DamagedFiles.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -104,6 +105,31 @@ TEST_F(AssistanceWindow, EachDimensionShowsItsItemsWithZeroAmountsBlank) {
       EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("LabelACCName"))->text().startsWith(QStringLiteral("（1001）")));
       ASSERT_TRUE(ModWindows::Unload(window));
     }
+  }
+}
+
+// The year damaged under the open books: the damage is told once and the window shows no items,
+// neither under an account without its name nor in place of lines it could not read.
+TEST_F(AssistanceWindow, AYearDamagedUnderItIsToldOnceAndNoItemsAreShown) {
+  const Dimension& party = kDimensions[0];
+  Line("2009-01-05", 2, 100, 0, party, "A1");
+  PristineYear pristine;
+  for (const char* object : {"TBL_Account", "TBL_BillDetail", "tbl_Customer"}) {
+    SCOPED_TRACE(object);
+    pristine.Damage(QString::fromUtf8(object));
+    prompter.Clear();
+    auto* window = new frmAssistance;
+    window->setFZHSType(QLatin1String(party.code));
+    window->setAccCode(QStringLiteral("1001"));
+    window->setStDate(QStringLiteral("2009-01-01"));
+    window->setEndDate(QStringLiteral("2009-01-31"));
+    if (BookWindow::Open(window)) {
+      QApplication::processEvents();
+      EXPECT_EQ(window->Sheet().RowCount(), 0);
+      ModWindows::Unload(window);
+    }
+    QApplication::processEvents();
+    ExpectDamageToldOnce();
   }
 }
 

@@ -12,6 +12,7 @@
 #include "grid/ui/PrintDevice.h"
 #include "grid/ui/SpreadGrid.h"
 #include "grid/ui/frmPrintPreview.h"
+#include "support/DamagedFiles.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
@@ -178,6 +179,44 @@ TEST_F(OpenItemPicker, ThePrintCarriesTheCaptionGroupsAndTotalsAndAnEmptyListRef
     Ok(window, 1);
   });
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("对不起，没有要打印的数据!")});
+}
+
+// A year damaged under the opening item sheet: the picker tells the damage once and does not
+// stand empty as an account without open items.
+TEST_F(OpenItemPicker, OverADamagedYearThePickerTellsTheDamageOnceAndShowsNoList) {
+  PristineYear pristine;
+  for (const char* object : {"TBL_Account", "TBL_Business", "tbl_Customer"}) {
+    SCOPED_TRACE(object);
+    pristine.Damage(QString::fromUtf8(object));
+    prompter.Clear();
+    bool shown = false;
+    WhenModal([&shown](QWidget* modal) {
+      shown = qobject_cast<frmBehoveBill*>(modal) != nullptr;
+      modal->close();
+    });
+    EXPECT_FALSE(frmBehoveBill::ShowForm(QStringLiteral("1001")));
+    QApplication::processEvents();
+    ExpectDamageToldOnce();
+    EXPECT_FALSE(shown);
+  }
+}
+
+// Items the damage kept from being read are not "no data to print": the print reads them again
+// and tells the damage once more.
+TEST_F(OpenItemPicker, ThePrintOfItemsTheDamageKeptFromBeingReadTellsTheDamageNotAnEmptyList) {
+  PristineYear pristine;
+  Show([&](frmBehoveBill* window) {
+    pristine.Damage(QStringLiteral("TBL_Business"));
+    prompter.Clear();
+    window->TakeItem(1, QStringLiteral("C1"), QStringLiteral("甲公司"));
+    QApplication::processEvents();
+    ExpectDamageToldOnce();
+    prompter.Clear();
+    Child<QPushButton>(window, "btnPrint")->click();
+    QApplication::processEvents();
+    ExpectDamageToldOnce();
+  });
+  pristine.Restore();
 }
 
 TEST_F(OpenItemPicker, Screenshot) {

@@ -13,6 +13,7 @@
 #include "report/DesktopPorts.h"
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"
+#include "support/DamagedFiles.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
@@ -209,6 +210,34 @@ TEST_F(CurrentAccountStatement, ConfirmShowsTheStatementAndPagesThroughIt) {
   ASSERT_NE(Report(), nullptr);
   EXPECT_EQ(Report()->CurrentPage(), 1);
   EXPECT_EQ(Report()->PageCount(), 2);
+}
+
+// The year damaged after the dialog was filled: 确定 tells the damage once and the window, as every
+// book's, shows no statement, neither one without its currency nor one without its voucher types'
+// names.
+TEST_F(CurrentAccountStatement, AYearDamagedUnderTheDialogIsToldOnceAndNoStatementIsShown) {
+  TwoParties();
+  PristineYear pristine;
+  for (const char* object : {"TBL_Account", "TBL_Business", "TBL_BillType"}) {
+    SCOPED_TRACE(object);
+    pristine.Restore();
+    FromMenu([this, &pristine, object](frmCurrentAccountReportSel* dialog) {
+      Choose(dialog, "9901", "往来单位", "C01", "C02");
+      pristine.Damage(QString::fromUtf8(object));
+      prompter.Clear();
+      dialog->Confirm();
+      QApplication::processEvents();
+      ExpectDamageToldOnce();
+    });
+    if (Report()) {
+      EXPECT_EQ(Rows(Report()), QStringList());
+      EXPECT_EQ(Report()->PageCount(), 0);
+      ModWindows::Unload(Report());
+    }
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Report(), nullptr);
+  }
 }
 
 // A single id, in either box, is a range of that one item; "(全部)" hands over no ids at all.

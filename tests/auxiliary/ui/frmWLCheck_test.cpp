@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include "grid/ui/SpreadGrid.h"
 #include "grid/ui/frmPrintPreview.h"
 #include "report/GridModel.h"
+#include "support/DamagedFiles.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
@@ -403,6 +405,93 @@ TEST_F(VerificationWindow, ReturnBringsTheDialogBackWithTheSameQuery) {
                                 QStringLiteral("美元 [USD]")}));
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(Rows(Window()), kOpenC1);
+}
+
+// The year damaged under the open window: a verification by hand or automatic tells the damage
+// once, as the damage and its remedy rather than the program's own fault, and writes nothing.
+TEST_F(VerificationWindow, AVerificationOverADamagedYearTellsTheDamageOnceAndWritesNothing) {
+  const QString year = PathOf(QStringLiteral("DB/星光/星光_2009.qzr"));
+  const struct {
+    const char* object;
+    const char* name;
+    qsizetype asked;
+    std::function<void(frmWLCheckDetail*)> act;
+  } cases[] = {
+      {"TBL_Business", "a double-click", 1,
+       [this](frmWLCheckDetail* window) {
+         prompter.Answer(Msg::OK);
+         DoubleClick(window, 4);
+       }},
+      {"TBL_Business", "自动核销", 0, [](frmWLCheckDetail* window) { Click(window, "cmdAutoCheck"); }},
+  };
+  PristineYear pristine;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.object) + ", " + c.name);
+    pristine.Restore();
+    frmWLCheckDetail* window = frmWLCheckDetail::Open(PartyRequest());
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(Rows(window), kOpenC1);
+    pristine.Damage(QString::fromUtf8(c.object));
+    const QByteArray file = FileDigest(year);
+    prompter.Clear();
+    c.act(window);
+    ExpectDamageToldOnce(c.asked);
+    EXPECT_EQ(FileDigest(year), file);
+    // The damage was folded in before it was made: a log written since holds the verification.
+    EXPECT_EQ(QFileInfo(year + QStringLiteral("-wal")).size(), 0);
+    ModWindows::Unload(window);
+    QApplication::processEvents();
+  }
+}
+
+// Items the damage kept from being read are not "no data to print": the print reads them again
+// and tells the damage once more rather than refusing an empty list.
+TEST_F(VerificationWindow, ThePrintOfItemsTheDamageKeptFromBeingReadTellsTheDamageNotAnEmptyList) {
+  frmWLCheckDetail* window = frmWLCheckDetail::Open(PartyRequest());
+  ASSERT_NE(window, nullptr);
+  QApplication::processEvents();
+  PristineYear pristine;
+  pristine.Damage(QStringLiteral("TBL_Business"));
+  prompter.Clear();
+  Child<QCheckBox>(window, "Check1")->click();
+  QApplication::processEvents();
+  ExpectDamageToldOnce();
+  prompter.Clear();
+  Click(window, "cmdPrint");
+  ExpectDamageToldOnce();
+}
+
+// The dialog's 确定 over a year damaged since it opened: the damage is told once, and no window
+// stands for the items, neither an empty one nor one the dialog refused as "no such account".
+TEST_F(VerificationWindow, TheDialogOverADamagedYearTellsTheDamageOnceAndOpensNoWindow) {
+  const struct {
+    const char* object;
+    bool beforeTheAccount;  // the damage came before the account was typed
+  } cases[] = {{"TBL_Account", true}, {"TBL_Business", false}, {"tbl_Customer", false}};
+  PristineYear pristine;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    pristine.Restore();
+    if (c.beforeTheAccount) pristine.Damage(QString::fromUtf8(c.object));
+    FromMenu([&](frmWLCheckSearch* dialog) {
+      Child<QLineEdit>(dialog, "txtKemu")->setText(QStringLiteral("9901"));
+      if (!c.beforeTheAccount) {
+        Child<QComboBox>(dialog, "cmbHeSType")->setCurrentIndex(1);
+        WhenModal([](QWidget* picker) {
+          QTest::keyClick(picker->findChild<QLineEdit*>(QStringLiteral("txtCTM_Id")), Qt::Key_Return);
+        });
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdHesuanNM"), Qt::LeftButton);
+        ASSERT_FALSE(Child<QLineEdit>(dialog, "txtHeSNM")->text().isEmpty());
+        pristine.Damage(QString::fromUtf8(c.object));
+      }
+      prompter.Clear();
+      QTest::mouseClick(Child<QPushButton>(dialog, "cmdYes"), Qt::LeftButton);
+      ExpectDamageToldOnce();
+      EXPECT_EQ(WindowCount(), 0);
+    });
+    EXPECT_EQ(WindowCount(), 0);
+  }
 }
 
 TEST_F(VerificationWindow, Screenshot) {

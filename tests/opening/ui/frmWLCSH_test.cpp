@@ -14,6 +14,7 @@
 #include "auxiliary/ui/frmBehoveBill.h"
 #include "auxiliary/ui/frmWLCSH.h"
 #include "masterdata/ui/frmCustomerSelect.h"
+#include "support/DamagedFiles.h"
 #include "support/UnreadRows.h"
 
 namespace {
@@ -236,6 +237,37 @@ TEST_F(InitialItemDialog, AnUnreadStartDateStoresNothing) {
   }
   EXPECT_EQ(told, QStringList{QStringLiteral("程序发生内部错误！")});
   EXPECT_EQ(Stored(), before);
+}
+
+// The item's account cannot be read, the year damaged under the sheet: the damage is told once and
+// no dialog offers the item with its cells switched off as an account's without items.
+TEST_F(InitialItemDialog, AnItemWhoseAccountCannotBeReadOpensNoDialog) {
+  frmInitialData* window = OpenSheet();
+  ASSERT_NE(window, nullptr);
+  AddVerifiedItem();
+  window->SetSpread6Data();
+  Cursor(Grid(window, "fpSpread6"), 1, 2);
+  PristineYear pristine;
+  pristine.Damage(QStringLiteral("TBL_Account"));
+  prompter.Clear();
+  bool shown = false;
+  QTimer::singleShot(0, qApp, [&shown] {
+    if (auto* dialog = qobject_cast<frmWLCSH*>(QApplication::activeModalWidget())) {
+      shown = true;
+      dialog->reject();
+    }
+  });
+  Click(window, "editCmd");
+  QApplication::processEvents();
+  const QStringList told = prompter.Texts();
+  ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+  EXPECT_TRUE(told.first().startsWith(QStringLiteral("账套【星光】的年度文件已损坏，无法读取：")))
+      << told.first().toStdString();
+  EXPECT_TRUE(told.first().endsWith(QStringLiteral("请重新登录，在账套管理中选择这个年度，从备份恢复。")))
+      << told.first().toStdString();
+  EXPECT_FALSE(shown);
+  // The year put back, the sheet closes as ever.
+  pristine.Restore();
 }
 
 TEST_F(InitialItemDialog, AWriteThatFailsKeepsTheDialogOpenAndTheSheetAsItWas) {

@@ -64,6 +64,21 @@ class BillEditorFixture : public AppTestFolder {
     return value && value->HasValue() ? value->ToString() : QString();
   }
 
+  // The damage of 星光 2009 and its remedy, as the 主管 logged on here reads it.
+  QString DamagedYearText() const {
+    return QStringLiteral("账套【星光】的年度文件已损坏，无法读取：") + PathOf(QStringLiteral("DB/星光/星光_2009.qzr")) +
+           QStringLiteral("\n账套【星光】的备份文件在文件夹：") + PathOf(QStringLiteral("Back/星光")) +
+           QStringLiteral("\n请重新登录，在账套管理中选择这个年度，从备份恢复。");
+  }
+  // The damage told once, after the `asked` questions the operation puts first (and an operation
+  // may put its own line before the damage), and never as the program's own fault.
+  void ExpectDamageToldOnce(qsizetype asked = 0) const {
+    const QStringList told = prompter.Texts().mid(asked);
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+    EXPECT_TRUE(told.first().endsWith(DamagedYearText())) << told.first().toStdString();
+    EXPECT_FALSE(told.first().contains(QStringLiteral("程序发生内部错误"))) << told.first().toStdString();
+  }
+
   // 凭证输入 from the main menu, as the accountant opens it.
   frmBillNew* OpenFromMenu() {
     QAction* action = main->MenuAction(QStringLiteral("MenuBillNew"));
