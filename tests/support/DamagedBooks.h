@@ -6,6 +6,7 @@
 
 #include "support/BooksFixture.h"
 #include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 
 // The books' small year, damaged while the program has it open: each case zeroes the root page of
 // a table or an index of the year as it stood before any damage, and expects the damage told once.

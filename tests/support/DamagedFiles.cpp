@@ -44,28 +44,6 @@ void ZeroRootPage(const QString& object) {
   ASSERT_EQ(file.write(QByteArray(4096, '\0')), 4096);
 }
 
-void PristineYear::Damage(const QString& object) {
-  if (bytes_.isEmpty()) {
-    const QString path = Database::ConnectString();
-    ASSERT_FALSE(path.isEmpty());
-    // The close folds the log into the file.
-    Database::CloseConnection();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    bytes_ = file.readAll();
-  }
-  Restore();
-  ZeroRootPage(object);
-}
-
-void PristineYear::Restore() {
-  if (bytes_.isEmpty()) return;
-  Database::CloseConnection();
-  QFile file(Database::ConnectString());
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes_), bytes_.size());
-}
-
 QByteArray FileDigest(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -18,18 +18,5 @@ void DamageFile(const QString& path, FileDamage damage);
 // lets go of the pages it holds; the next read opens the file again.
 void ZeroRootPage(const QString& object);
 
-// The year file the shared connection has open, as it stood before its first damage: each damage
-// puts those bytes back and then zeroes the root page of `object` (ZeroRootPage), so that the
-// cases of a table each meet one damaged page.
-class PristineYear {
- public:
-  void Damage(const QString& object);
-  // The bytes put back alone (a no-op before the first damage); the next read opens the file again.
-  void Restore();
-
- private:
-  QByteArray bytes_;
-};
-
 // The file's bytes, hashed: "" where it cannot be read. For telling whether a file was touched.
 QByteArray FileDigest(const QString& path);

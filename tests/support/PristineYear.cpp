@@ -7,7 +7,10 @@
 #include "data/Database.h"
 #include "support/DamagedFiles.h"
 
-PristineYear::PristineYear(QString path) : path_(std::move(path)) {
+PristineYear::PristineYear(const QString& path) { Keep(path); }
+
+void PristineYear::Keep(const QString& path) {
+  path_ = path;
   EXPECT_TRUE(Database::GetValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).has_value());
   Database::CloseConnection();
   QFile file(path_);
@@ -16,13 +19,19 @@ PristineYear::PristineYear(QString path) : path_(std::move(path)) {
 }
 
 void PristineYear::Restore() const {
+  if (bytes_.isEmpty()) return;
   Database::CloseConnection();
   QFile file(path_);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   ASSERT_EQ(file.write(bytes_), bytes_.size());
 }
 
-void PristineYear::Damage(const QString& object) const {
+void PristineYear::Damage(const QString& object) {
+  if (bytes_.isEmpty()) {
+    const QString path = Database::ConnectString();
+    ASSERT_FALSE(path.isEmpty());
+    Keep(path);
+  }
   Restore();
   ZeroRootPage(object);
 }

@@ -8,14 +8,19 @@
 // put back, then the page of one table or index zeroed under the open set (ZeroRootPage).
 class PristineYear {
  public:
-  // Folds the log into the file and keeps its bytes; the shared connection is closed.
-  explicit PristineYear(QString path);
-  // The file put back as it stood, undamaged.
+  // The year the shared connection has open, kept at its first damage.
+  PristineYear() = default;
+  // `path` kept now.
+  explicit PristineYear(const QString& path);
+  // The file put back as it stood, undamaged (nothing before it was kept); the next read opens it again.
   void Restore() const;
-  void Damage(const QString& object) const;
+  void Damage(const QString& object);
   const QString& Path() const { return path_; }
 
  private:
+  // Folds the log into the file and keeps its bytes; the shared connection is closed.
+  void Keep(const QString& path);
+
   QString path_;
   QByteArray bytes_;
 };

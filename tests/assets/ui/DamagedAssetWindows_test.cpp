@@ -26,7 +26,7 @@ class DamagedAssetWindows : public AssetListFixture {
     prompter.Clear();
   }
 
-  void ExpectToldOnce() const { ExpectDamageToldOnce(prompter.Texts(), QStringLiteral("星光"), Year()); }
+  void ExpectToldOnce() const { ::ExpectDamageToldOnce(prompter.Texts(), QStringLiteral("星光"), Year()); }
 
  private:
   std::unique_ptr<PristineYear> year_;

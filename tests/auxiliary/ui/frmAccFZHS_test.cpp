@@ -15,6 +15,7 @@
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
 #include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {

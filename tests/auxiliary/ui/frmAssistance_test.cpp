@@ -16,6 +16,7 @@
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"
 #include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {

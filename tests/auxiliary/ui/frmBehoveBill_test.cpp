@@ -13,6 +13,7 @@
 #include "grid/ui/SpreadGrid.h"
 #include "grid/ui/frmPrintPreview.h"
 #include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"

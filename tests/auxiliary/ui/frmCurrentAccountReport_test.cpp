@@ -14,6 +14,7 @@
 #include "report/GridModel.h"
 #include "report/XlsxReader.h"
 #include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"
 

@@ -22,6 +22,7 @@
 #include "grid/ui/frmPrintPreview.h"
 #include "report/GridModel.h"
 #include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 #include "support/PdfText.h"
 #include "support/PreviewPrint.h"
 #include "vouchers/ui/BillEditorFixture.h"

@@ -15,6 +15,7 @@
 #include "auxiliary/ui/frmWLCSH.h"
 #include "masterdata/ui/frmCustomerSelect.h"
 #include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 #include "support/UnreadRows.h"
 
 namespace {

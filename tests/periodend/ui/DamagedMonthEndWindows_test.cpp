@@ -37,7 +37,7 @@ class DamagedMonthEndWindows : public TransferFixture {
 
   // Told once after the `asked` questions, and the year file as it was.
   void ExpectToldOnce(qsizetype asked = 0) const {
-    ExpectDamageToldOnce(prompter.Texts().mid(asked), QStringLiteral("星光"), year_->Path());
+    ::ExpectDamageToldOnce(prompter.Texts().mid(asked), QStringLiteral("星光"), year_->Path());
     EXPECT_EQ(FileDigest(year_->Path()), before_) << "written";
   }
 
