@@ -93,6 +93,30 @@ TEST_F(DamagedMonthEndWindows, TheSchemeListsCommandsOverADamagedSchemeTellItOnc
   }
 }
 
+// The list read again after a scheme was saved, over the damage: told once, and the list stays as
+// it was shown, never emptied as if the set had no schemes.
+TEST_F(DamagedMonthEndWindows, TheSchemeListReadAgainAfterASaveOverTheDamageKeepsTheListAsShown) {
+  for (const char* object : {"TBL_AutoBillMaster"}) {
+    SCOPED_TRACE(object);
+    Restore();
+    OnList([&](frmAutoBill* list) {
+      ASSERT_EQ(list->List().RowCount(), 1);
+      list->Grid()->SetCurrentCell(1, frmAutoBill::kColName);
+      WhenModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<frmAutoBillEdit*>(modal);
+        ASSERT_NE(editor, nullptr) << modal->objectName().toStdString();
+        Damage(object);
+        Q_EMIT editor->saved();
+        editor->reject();
+      });
+      Click(list, "cmdUpdate");
+      ExpectToldOnce();
+      ASSERT_EQ(list->List().RowCount(), 1);
+      EXPECT_EQ(list->List().Text(1, frmAutoBill::kColName), QStringLiteral("甲"));
+    });
+  }
+}
+
 // 期末调汇 over balances or rates it cannot read: no adjustment table, no voucher.
 TEST_F(DamagedMonthEndWindows, TheExchangeAdjustmentOverUnreadFiguresTellsTheDamageAndShowsNoTable) {
   for (const char* object : {"TBL_Rest", "TBL_Rate"}) {
