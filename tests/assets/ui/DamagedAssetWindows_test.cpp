@@ -227,4 +227,35 @@ TEST_F(DamagedAssetWindows, ACardReadAgainAfterItsVoucherOverTheDamageIsToldAndI
   }
 }
 
+// The asset list over a register it cannot read: opened, it shows no list of no cards; read again
+// after a card window changed a card, it stays as it was shown. The damage is told once.
+TEST_F(DamagedAssetWindows, TheAssetListOverARegisterItCannotReadIsNeverShownEmpty) {
+  for (const char* object : {"TBL_GLInfo"}) {
+    SCOPED_TRACE(object);
+    {
+      SCOPED_TRACE("opened");
+      Damage(object);
+      QPointer<frmGDZCList> list = OpenList();
+      ExpectToldOnce();
+      EXPECT_TRUE(!list || !list->isVisible()) << "an empty list of cards";
+      if (list) ModWindows::Unload(list);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    {
+      SCOPED_TRACE("read again");
+      year_->Restore();
+      frmGDZCList* list = OpenList();
+      ASSERT_NE(list, nullptr);
+      const QStringList rows = Rows(list);
+      ASSERT_FALSE(rows.isEmpty());
+      Damage(object);
+      QMetaObject::invokeMethod(list, "SetSpread1Data");
+      ExpectToldOnce();
+      EXPECT_EQ(Rows(list), rows);
+      ModWindows::Unload(list);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
 }  // namespace
