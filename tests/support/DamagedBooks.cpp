@@ -14,14 +14,16 @@ QString DamagedBooks::WalkDamageText() const {
          QStringLiteral("\n请重新登录，在账套管理中选择这个年度，从备份恢复。");
 }
 
-void DamagedBooks::Damage(const QString& object) {
+void DamagedBooks::Restore() {
   Database::CloseConnection();
   if (pristine_.isEmpty()) pristine_ = ReadBytes(YearFile());
-  {
-    QFile file(YearFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(pristine_), pristine_.size());
-  }
+  QFile file(YearFile());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(pristine_), pristine_.size());
+}
+
+void DamagedBooks::Damage(const QString& object) {
+  Restore();
   ZeroRootPage(object);
   prompter.Clear();
 }
