@@ -117,7 +117,6 @@ TEST_F(DamagedAssetWindows, TheDisposalAndTheCardOverCodeListsTheyCannotReadTell
       if (window) ModWindows::Unload(window);
       QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_EQ(FileDigest(Year()), before);
-      QMetaObject::invokeMethod(list, "SetButtonEnabledTrue");
     }
   }
 }
@@ -157,7 +156,6 @@ TEST_F(DamagedAssetWindows, ACodeListReadAgainOverTheDamageTellsItOnceAndKeepsTh
     EXPECT_EQ(box->currentIndex(), 1);
     ModWindows::Unload(window);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QMetaObject::invokeMethod(list, "SetButtonEnabledTrue");
   }
 }
 
@@ -206,7 +204,6 @@ TEST_F(DamagedAssetWindows, ACardReadAgainAfterItsVoucherOverTheDamageIsToldAndI
     prompter.ClearAnswers();
     if (watched) ModWindows::Unload(watched);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QMetaObject::invokeMethod(list, "SetButtonEnabledTrue");
   }
   {
     SCOPED_TRACE("card");
