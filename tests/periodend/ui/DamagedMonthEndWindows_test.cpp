@@ -6,6 +6,7 @@
 
 #include "support/DamagedFiles.h"
 #include "support/PristineYear.h"
+#include "transfers/ui/FrmFormula.h"
 #include "transfers/ui/TransferFixture.h"
 
 namespace {
@@ -114,6 +115,26 @@ TEST_F(DamagedMonthEndWindows, TheSchemeListReadAgainAfterASaveOverTheDamageKeep
       ASSERT_EQ(list->List().RowCount(), 1);
       EXPECT_EQ(list->List().Text(1, frmAutoBill::kColName), QStringLiteral("甲"));
     });
+  }
+}
+
+// The formula dialog over kinds to fetch it cannot read: not shown offering none, as if the set had
+// no kind to fetch; the damage is told once and no formula comes back.
+TEST_F(DamagedMonthEndWindows, TheFormulaDialogOverKindsItCannotReadTellsTheDamageAndIsNotShown) {
+  const std::optional<ClsAccount> account = ModAccount::GetAccount(QStringLiteral("1001"));
+  ASSERT_TRUE(account.has_value());
+  for (const char* object : {"TBL_Kind"}) {
+    SCOPED_TRACE(object);
+    Damage(object);
+    bool shown = false;
+    WhenModal([&](QWidget* modal) {
+      shown = modal->objectName() == QStringLiteral("FrmFormula");
+      modal->close();
+    });
+    EXPECT_EQ(FrmFormula::CreateFormula(*account), QString());
+    QApplication::processEvents();
+    EXPECT_FALSE(shown) << "a dialog without kinds to fetch";
+    ExpectToldOnce();
   }
 }
 
