@@ -40,9 +40,9 @@ const QString kSelect = QStringLiteral(
     "select TBL_Kind.KND_ID, TBL_Kind.KND_Index, TBL_Kind.KND_Name, TBL_Kind.KND_Value, TBL_Kind.KND_Ext "
     "from TBL_Kind where KND_Index = ? order by KND_ID");
 
-KindList FromRows(const std::optional<Recordset>& rows, int index) {
+std::optional<KindList> FromRows(const std::optional<Recordset>& rows, int index) {
+  if (!rows) return std::nullopt;
   KindList list;
-  if (!rows) return list;
   for (int row = 0; row < rows->RecordCount(); ++row) {
     ClsCommonKind kind;
     kind.Create(index, rows->Value(row, QStringLiteral("KND_Name")).ToString(),
@@ -56,16 +56,16 @@ KindList FromRows(const std::optional<Recordset>& rows, int index) {
 
 }  // namespace
 
-KindList GetKindColl(int index) { return FromRows(Database::GetRecordset(kSelect, {DbValue(index)}), index); }
+std::optional<KindList> GetKindColl(int index) { return FromRows(Database::GetRecordset(kSelect, {DbValue(index)}), index); }
 
 KindList GetIndustryKindColl() {
   auto connection = Database::GetTemplateConnect(Database::TemplateKind);
   if (!connection) return {};
-  KindList list = FromRows(
+  std::optional<KindList> list = FromRows(
       Database::GetTemplateRecordSet(kSelect, *connection, {DbValue(ClsCommonKind::Industries)}),
       ClsCommonKind::Industries);
   Database::ReleaseConnection(connection);
-  return list;
+  return list.value_or(KindList{});
 }
 
 const ClsCommonKind* FindKindByName(const QString& name, const KindList& coll) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // One entry of a short code list of TBL_Kind (industries, asset categories, acquisition methods,
@@ -32,9 +33,10 @@ namespace ModCommonKind {
 
 using KindList = std::vector<ClsCommonKind>;
 
-// The entries of one list of the open year file, in key order; empty when there are none or the
-// query failed.
-KindList GetKindColl(int index);
+// The entries of one list of the open year file, in key order; empty when there are none, nothing
+// when they could not be read (the caller tells why: an empty list would be taken for a list with
+// nothing to choose).
+std::optional<KindList> GetKindColl(int index);
 // The industries of the template database, in key order (the order the standard charts are
 // numbered in).
 KindList GetIndustryKindColl();

@@ -145,7 +145,13 @@ std::optional<ModGLInfo::CardList> RebuildAssetSheet(GridModel& grid) {
     ModCommon::ShowInternalError();
     return std::nullopt;
   }
-  FillAssetSheet(grid, *atStart, ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories));
+  // Unread, every card would show no category, as if none had been given.
+  const std::optional<ModCommonKind::KindList> categories = ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories);
+  if (!categories) {
+    ModCommon::ShowInternalError();
+    return std::nullopt;
+  }
+  FillAssetSheet(grid, *atStart, *categories);
   return cards;
 }
 

@@ -1,6 +1,7 @@
 #include "opening/EndInitialisation.h"
 
 #include "admin/Rights.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
@@ -91,7 +92,8 @@ EndOutcome EndInitialisation(const EndInitHooks& hooks) {
     if (look.IsOpen() && RolledUp(windowSaved)) itemsBalanced = checkBalance(&unbalanced, &inCurrency);
   }
   if (!itemsBalanced) {
-    ModCommon::ShowMsg(QStringLiteral("保存出错！"));
+    // Openings a damaged year keeps from being read are no failed save: the damage is told.
+    if (!ModCommon::ToldDamage(QStringLiteral("Opening.EndInitialisation"))) ModCommon::ShowMsg(QStringLiteral("保存出错！"));
     return EndOutcome::Refused;
   }
   // No account named: the items could not be checked, and checkBalance has said why.
@@ -121,11 +123,15 @@ EndOutcome EndInitialisation(const EndInitHooks& hooks) {
     ModCommon::ShowMsg(QStringLiteral("请先到初始数据录入画面保存初始数据。"), Msg::OKOnly + Msg::Exclamation);
     return EndOutcome::Refused;
   }
-  if (!judged.balance) ModCommon::ShowInternalError();
-  if (!judged.balance || !judged.balance->balanced) {
+  // A trial balance that cannot be read is told as such, never as one that does not balance.
+  if (!judged.balance) {
+    ModCommon::ShowInternalError();
+    return EndOutcome::Refused;
+  }
+  if (!judged.balance->balanced) {
     QString refusal = QStringLiteral("初始余额试算表不平衡，不能结束初始化。");
     // What is out, and a likely reason: cards changed since the sheet last stored their sums.
-    if (judged.balance) refusal += QLatin1Char('\n') + UnbalancedTotalsText(judged.balance->totals);
+    refusal += QLatin1Char('\n') + UnbalancedTotalsText(judged.balance->totals);
     if (AssetRowsBehindCards().value_or(false)) {
       refusal += QLatin1Char('\n') + QStringLiteral("固定资产卡片在最近一次汇总之后修改过，请在初始数据录入中汇总，"
                                                     "以更新1501、1502科目的初始余额。");

@@ -1,7 +1,9 @@
 #include "vouchers/BillNavigation.h"
 
+#include "data/BusyText.h"
 #include "data/DamagedSet.h"
 #include "data/Database.h"
+#include "data/Messages.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/ClsBillMaster.h"
 
@@ -50,11 +52,16 @@ bool ReadPlace(qint32 masterId, std::optional<Place>* place) {
   return true;
 }
 
+// A voucher stepped onto that cannot be read is said as its opening says it: the damage once, with
+// its remedy; a value that cannot be taken, by voucher and value. The window then stays where it was.
 std::optional<ClsBillMaster> BillOf(const std::optional<qint32>& masterId) {
   if (!masterId || *masterId == -1) return std::nullopt;
+  const QString where = QStringLiteral("ModBill.navigation");
   const std::optional<std::optional<ClsBillMaster>> read = ReadBill(*masterId);
   if (!read) {
-    ModCommon::ToldDamage(QStringLiteral("ModBill.navigation"));
+    if (!ModCommon::ToldDamage(where)) {
+      ModCommon::ShowMsg(ModCommon::ReadFailureText(QStringLiteral("凭证无法打开。"), where), Msg::OKOnly + Msg::Exclamation);
+    }
     return std::nullopt;
   }
   return *read;

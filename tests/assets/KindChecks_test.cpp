@@ -210,7 +210,7 @@ TEST_F(KindChecksTest, TheRateAndLifeBoxesWriteTheirPatterns) {
 // rate as stored: the categories a set starts with carry their rate as the category dialog writes
 // one, so that theirs and the user's read alike ("5.0000%" beside "4.0000%").
 TEST_F(KindChecksTest, TheCategoriesASetStartsWithCarryTheirRateAsTheDialogWritesIt) {
-  const ModCommonKind::KindList categories = ModCommonKind::GetKindColl(2);
+  const ModCommonKind::KindList categories = ModCommonKind::GetKindColl(2).value();
   ASSERT_FALSE(categories.empty());
   for (const ClsCommonKind& category : categories) {
     SCOPED_TRACE(category.KeyName.toStdString());
@@ -241,7 +241,7 @@ class KindDeleteTest : public KindChecksTest {
     twin_ = StoreKind(2, QStringLiteral("机器设备"));
   }
   static DeleteOutcome Delete(const QString& name) {
-    return ModKindChecks::DeleteKind(name, ModCommonKind::GetKindColl(2), 2, QStringLiteral("固定资产类别"));
+    return ModKindChecks::DeleteKind(name, ModCommonKind::GetKindColl(2).value(), 2, QStringLiteral("固定资产类别"));
   }
   static int Kinds() { return Count(QStringLiteral("SELECT count(*) FROM TBL_Kind WHERE KND_Index = 2")); }
   static bool Stored(int id) { return Count(QStringLiteral("SELECT count(*) FROM TBL_Kind WHERE KND_ID = ?"), {id}) == 1; }

@@ -8,6 +8,7 @@
 #include "opening/EndInitialisation.h"
 #include "opening/ItemBalanceCheck.h"
 #include "support/DamagedBooks.h"
+#include "support/DamagedFiles.h"
 
 namespace {
 
@@ -47,6 +48,38 @@ TEST_F(DamagedOpenings, TheItemCheckAndTheEndOfInitialisationGiveNoVerdictOnRows
     Damage(QString::fromUtf8(road.object));
     EXPECT_EQ(road.shown().toStdString(), "");
     ExpectToldOnce();
+  }
+}
+
+// The end of initialisation over openings it cannot read, damaged before it starts or while its
+// confirmation is up: rows it cannot read are neither a failed save nor an unbalanced trial balance.
+TEST_F(DamagedOpenings, TheEndOfInitialisationOverOpeningsItCannotReadGivesNoOtherReason) {
+  struct Case {
+    const char* object;
+    bool atConfirmation;  // damaged as the user is asked to confirm, past the items' check
+  };
+  for (const Case& c : {Case{"TBL_Rest", false}, Case{"TBL_Account", false}, Case{"TBL_Rest", true},
+                        Case{"TBL_Account", true}, Case{"sqlite_autoindex_TBL_Account_1", true},
+                        Case{"UX_Rest_AccRange", true}}) {
+    SCOPED_TRACE(std::string(c.object) + (c.atConfirmation ? " at the confirmation" : ""));
+    if (c.atConfirmation) {
+      Restore();
+      prompter.Clear();
+      prompter.OnShow([&c](const ScriptedPrompter::Shown& shown) {
+        if (shown.text.startsWith(QStringLiteral("是否结束初始化？"))) ZeroRootPage(QString::fromUtf8(c.object));
+      });
+    } else {
+      Damage(QString::fromUtf8(c.object));
+    }
+    prompter.Answer(Msg::Yes);
+    const Opening::EndOutcome outcome = Opening::EndInitialisation({});
+    prompter.ClearAnswers();
+    prompter.OnShow({});
+    EXPECT_NE(outcome, Opening::EndOutcome::Started);
+    for (const QString& text : prompter.Texts()) {
+      EXPECT_FALSE(text.contains(QStringLiteral("不平衡")) || text.contains(QStringLiteral("保存出错"))) << text.toStdString();
+    }
+    ExpectToldOnce(c.atConfirmation ? 1 : 0);
   }
 }
 

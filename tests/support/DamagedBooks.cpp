@@ -14,6 +14,8 @@ QString DamagedBooks::WalkDamageText() const {
          QStringLiteral("\n请重新登录，在账套管理中选择这个年度，从备份恢复。");
 }
 
+void DamagedBooks::Restore() { pristine_.Restore(); }
+
 void DamagedBooks::Damage(const QString& object) {
   pristine_.Damage(object);
   prompter.Clear();

@@ -19,6 +19,8 @@ class DamagedBooks : public BooksFixture {
 
   // The year as it stood before the first case, then the page of `object` zeroed under it.
   void Damage(const QString& object);
+  // The year as it stood before the first case, undamaged.
+  void Restore();
 
   // Told once: one message, which ends in the damage and its remedy (an operation may put its own
   // line first), and never the program's own fault; after the `asked` questions the operation

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/Database.h"
 #include "data/User.h"
 #include "support/BooksFixture.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillLoad.h"
+#include "vouchers/BillNavigation.h"
 #include "vouchers/ClsBillMaster.h"
 
 namespace {
@@ -51,6 +54,46 @@ TEST_F(UnreadVoucherValues, TheReviewAndTheOpeningSayWhatCannotBeReadAndInWhichV
     // Opened, it is neither shown nor taken for a voucher deleted meanwhile.
     EXPECT_FALSE(ModBill::OpenBill(5).has_value());
     expectSaid(c.said);
+  }
+}
+
+// Paged to, from either side or as the first or the last, the voucher is said as its opening says
+// it, once, and no voucher is shown in its place.
+TEST_F(UnreadVoucherValues, PagingOntoTheVoucherSaysWhatCannotBeReadAndInWhichVoucher) {
+  const std::optional<qint32> before = ModBill::GetPreviousBillId(5);
+  const std::optional<qint32> after = ModBill::GetNextBillId(5);
+  ASSERT_TRUE(before && after);
+  ASSERT_NE(*before, 5);
+  ASSERT_NE(*after, -1);
+  ASSERT_TRUE(Database::ExecuteBatch(QStringList{QStringLiteral(
+      "UPDATE TBL_BillDetail SET DTL_Explanation = NULL WHERE DTL_MasterId = 5 AND DTL_DebitAmount > 0")}));
+  // The first and the last voucher spoiled likewise, for the steps to either end.
+  const qint32 first = ModBill::GetFirstBillId().value_or(-1);
+  const qint32 last = ModBill::GetLastBillId().value_or(-1);
+  ASSERT_TRUE(first > 0 && last > 0 && first != 5 && last != 5) << first << " " << last;
+  ASSERT_TRUE(Database::ExecuteBatch(QStringList{QStringLiteral(
+      "UPDATE TBL_BillMaster SET VCH_Status = 'x' WHERE VCH_MasterId IN (%1, %2)").arg(first).arg(last)}));
+  struct Step {
+    const char* name;
+    std::function<std::optional<ClsBillMaster>()> step;
+    qint32 voucher;
+  };
+  const Step steps[] = {
+      {"next", [&] { return ModBill::GetNextBill(*before); }, 5},
+      {"previous", [&] { return ModBill::GetPreviousBill(*after); }, 5},
+      {"first", [] { return ModBill::GetFirstBill(); }, first},
+      {"last", [] { return ModBill::GetLastBill(); }, last},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    Database::ClearFailure();
+    prompter.Clear();
+    EXPECT_FALSE(s.step().has_value());
+    EXPECT_EQ(prompter.Texts().size(), 1) << prompter.Texts().join(QStringLiteral("\n--\n")).toStdString();
+    if (prompter.Texts().isEmpty()) continue;
+    const QString said = s.voucher == 5 ? QStringLiteral("2009-03期间的记账-5第1行分录的摘要无法识别")
+                                        : QStringLiteral("的状态无法识别");
+    EXPECT_TRUE(prompter.Texts().first().contains(said)) << prompter.Texts().first().toStdString();
   }
 }
 

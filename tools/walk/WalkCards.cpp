@@ -27,12 +27,12 @@ namespace {
 using Box = CardFigures::Box;
 
 QString FirstKindName(int index) {
-  const ModCommonKind::KindList kinds = ModCommonKind::GetKindColl(index);
+  const ModCommonKind::KindList kinds = ModCommonKind::GetKindColl(index).value_or(ModCommonKind::KindList{});
   return kinds.empty() ? QString() : kinds.front().KeyName;
 }
 
 int KindId(int index, const QString& name) {
-  const ModCommonKind::KindList kinds = ModCommonKind::GetKindColl(index);
+  const ModCommonKind::KindList kinds = ModCommonKind::GetKindColl(index).value_or(ModCommonKind::KindList{});
   const ClsCommonKind* kind = ModCommonKind::FindKindByName(name, kinds);
   return kind ? kind->ID : 0;
 }

@@ -153,7 +153,10 @@ void frmGDZCCut::Build() {
 }
 
 void frmGDZCCut::Open() {
-  Load();
+  if (!Load()) {
+    ModWindows::Unload(this);
+    return;
+  }
   QMdiSubWindow* frame = ModWindows::AddChild(this);
   if (!frame) {
     show();
@@ -164,7 +167,7 @@ void frmGDZCCut::Open() {
   ModDateBoxes::SelectMonthAtOpening(focusWidget());
 }
 
-void frmGDZCCut::Load() {
+bool frmGDZCCut::Load() {
   if (!glInfo_) glInfo_ = std::make_shared<ClsGLInfo>();
   facts_ = ModDisposal::ReadSetFacts();
   if (facts_) DTPickerGDZCCutDate->setDate(ModDisposal::InitialDate(*facts_, glInfo_->GDZCCutDate));
@@ -172,13 +175,23 @@ void frmGDZCCut::Load() {
   LabelGDZCName->setText(QStringLiteral("固定资产名称： ") + glInfo_->GDZCName);
   SetBillButtonPre();
   Label3->hide();
-  getComboTypeItem();
+  // Unread, the methods would offer nothing to choose, and the disposal be refused as if none were chosen.
+  if (FillMethods()) return true;
+  ModCommon::ShowInternalError();
+  return false;
 }
 
 void frmGDZCCut::getComboTypeItem(const QString& key) {
   if (!key.isEmpty() && key != kCutTypeKey) return;
+  // Unread, the methods stay as shown, the one chosen kept.
+  if (!FillMethods()) ModCommon::ShowInternalError();
+}
+
+bool frmGDZCCut::FillMethods() {
+  std::optional<ModCommonKind::KindList> methods = ModCommonKind::GetKindColl(ClsCommonKind::DisposalMethods);
+  if (!methods) return false;
   const QString previous = ComboGDZCCutType->currentText();
-  gdzcCutTypeColl_ = ModCommonKind::GetKindColl(ClsCommonKind::DisposalMethods);
+  gdzcCutTypeColl_ = std::move(*methods);
   ComboGDZCCutType->clear();
   for (const ClsCommonKind& method : gdzcCutTypeColl_) ComboGDZCCutType->addItem(method.KeyName);
   int selected = -1;
@@ -191,6 +204,7 @@ void frmGDZCCut::getComboTypeItem(const QString& key) {
   if (selected < 0 && !previous.isEmpty()) selected = ComboGDZCCutType->findText(previous);
   if (selected < 0 && ComboGDZCCutType->count() > 0) selected = 0;
   ComboGDZCCutType->setCurrentIndex(selected);
+  return true;
 }
 
 bool frmGDZCCut::CheckGDZCCutDate() {
@@ -319,18 +333,26 @@ void frmGDZCCut::cmdGDZCCutTypeList_Click() {
 }
 
 void frmGDZCCut::BillSaved() {
-  ReloadCard();
+  // Unread, the card as it stood would offer its voucher again: the window closes.
+  if (!ReloadCard()) {
+    ModWindows::Unload(this);
+    return;
+  }
   SetBillButtonPre();
   Label3->hide();
   ReloadList();
 }
 
-void frmGDZCCut::ReloadCard() {
-  if (!glInfo_) return;
+bool frmGDZCCut::ReloadCard() {
+  if (!glInfo_) return true;
   std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
-  if (!cards) return;
+  if (!cards) {
+    ModCommon::ShowInternalError();
+    return false;
+  }
   glInfoColl_ = std::move(*cards);
   if (ModGLInfo::CardPtr card = ModGLInfo::FindGLInfo(glInfo_->GDZCId, glInfoColl_)) glInfo_ = card;
+  return true;
 }
 
 void frmGDZCCut::ReloadList() {

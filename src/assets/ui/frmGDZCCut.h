@@ -58,11 +58,16 @@ class frmGDZCCut : public QWidget {
 
  private:
   void Build();
-  void Load();
+  // False when the card's methods could not be read (told): the window then does not open.
+  bool Load();
+  // The methods read again, the one chosen kept; false, the box left as it was, when they could not
+  // be read (the caller tells why).
+  bool FillMethods();
   void Activated();
   // The voucher window saved the disposal voucher: the card as stored now.
   void BillSaved();
-  void ReloadCard();
+  // The card as stored now; false, after telling why, when the register could not be read.
+  bool ReloadCard();
   frmBillNew* NewBillWindow();
   static void ReloadList();
 

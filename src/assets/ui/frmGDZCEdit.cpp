@@ -454,8 +454,12 @@ bool frmGDZCEdit::Load() {
   ShowFigures(shown);
 
   SetBillButtonPre();
+  // Unread, a list would offer nothing to choose, and the card be refused as if none were chosen.
   for (int list : {ClsCommonKind::AssetCategories, ClsCommonKind::AcquisitionMethods, ClsCommonKind::UseStates}) {
-    FillKindList(list, false);
+    if (!FillKindList(list, false)) {
+      ModCommon::ShowInternalError();
+      return false;
+    }
   }
   getComboAccountItem();
   typeListIndex_ = addTypeListIndex_ = useTypeListIndex_ = -1;
@@ -539,9 +543,11 @@ int frmGDZCEdit::StoredKindId(int list) const {
 
 // The list read again. At load the card's own entry is selected; after the code-list editor the
 // position last clicked when there is one.
-void frmGDZCEdit::FillKindList(int list, bool keepRemembered) {
+bool frmGDZCEdit::FillKindList(int list, bool keepRemembered) {
+  std::optional<ModCommonKind::KindList> read = ModCommonKind::GetKindColl(list);
+  if (!read) return false;
   ModCommonKind::KindList& kinds = KindsOf(list);
-  kinds = ModCommonKind::GetKindColl(list);
+  kinds = std::move(*read);
   QComboBox* combo = KindBox(list);
   const QSignalBlocker quiet(combo);
   combo->clear();
@@ -551,13 +557,18 @@ void frmGDZCEdit::FillKindList(int list, bool keepRemembered) {
   if (StoredKindId(list) == 0) selected = -1;
   if (keepRemembered && remembered != -1) selected = remembered < combo->count() ? remembered : combo->currentIndex();
   combo->setCurrentIndex(selected);
+  return true;
 }
 
 void frmGDZCEdit::getComboTypeItem(const QString& typeValue) {
   const int list = ListOf(typeValue);
   if (list == 0) return;
   const int before = KindBox(list)->currentIndex();
-  FillKindList(list, true);
+  // Unread, the list stays as shown, the choice made in it kept.
+  if (!FillKindList(list, true)) {
+    ModCommon::ShowInternalError();
+    return;
+  }
   const int now = KindBox(list)->currentIndex();
   // A category selected anew brings its rate and life with it, as a click would.
   if (list == ClsCommonKind::AssetCategories && now >= 0 && (now != before || RememberedIndex(list) == -1)) {

@@ -95,7 +95,8 @@ class frmGDZCEdit : public QWidget {
   // True when the card is locked whole (a card of another period in a started set).
   bool LoadStoredCard();
   void LockWholeCard();
-  void FillKindList(int list, bool keepRemembered);
+  // False, the box left as it was, when the list could not be read (the caller tells why).
+  bool FillKindList(int list, bool keepRemembered);
   QComboBox* KindBox(int list) const;
   ModCommonKind::KindList& KindsOf(int list);
   int& RememberedIndex(int list);
@@ -122,7 +123,9 @@ class frmGDZCEdit : public QWidget {
   bool AskCostChange() const;
   ClsGLInfo CardFromBoxes() const;
   void RefreshOpeners() const;
-  void ReloadCard(const QString& code);
+  // The card as stored now. False when the register could not be read: after telling why, the
+  // window closes rather than offer its voucher or its figures again on the card as it stood.
+  bool ReloadCard(const QString& code);
   void BecomeEditWindow();
   void CreateBill();
   void ShowBill();

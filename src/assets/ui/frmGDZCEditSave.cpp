@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "widgets/TabManager.h"
 #include "widgets/ui/WindowHelpers.h"
@@ -125,14 +126,21 @@ void frmGDZCEdit::RefreshOpeners() const {
   Invoke("frmGDZCList", "SetSpread1Data");
 }
 
-void frmGDZCEdit::ReloadCard(const QString& code) {
-  if (std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl()) glInfoColl_ = std::move(*cards);
+bool frmGDZCEdit::ReloadCard(const QString& code) {
+  std::optional<ModGLInfo::CardList> cards = ModGLInfo::GetGLInfoColl();
+  if (!cards) {
+    ModCommon::ShowInternalError();
+    QTimer::singleShot(0, this, [this] { ModWindows::Unload(this); });
+    return false;
+  }
+  glInfoColl_ = std::move(*cards);
   if (ModGLInfo::CardPtr card = ModGLInfo::FindGLInfo(code, glInfoColl_)) glInfo_ = std::move(card);
+  return true;
 }
 
 // The new card of a started set stays open as the edit window of the card, for its voucher.
 void frmGDZCEdit::BecomeEditWindow() {
-  ReloadCard(txtGDZCId->text().trimmed());
+  if (!ReloadCard(txtGDZCId->text().trimmed())) return;
   SetFrmCaption(kEditCaption);
   mode_ = QStringLiteral("Update");
   // Stored under its code, the card keeps it; its accumulated depreciation follows the figures.
@@ -221,7 +229,7 @@ bool frmGDZCEdit::Confirm() {
     isSaved_ = true;
     return true;
   }
-  ReloadCard(card.GDZCId);
+  if (!ReloadCard(card.GDZCId)) return true;
   const bool openingAsset = card.GDZCInDate.isEmpty() || card.GDZCInDate < startDate_;
   if (openingAsset || (glInfo_ && glInfo_->GDZCAddBillId != 0)) {
     ModWindows::Unload(this);
@@ -249,8 +257,7 @@ void frmGDZCEdit::SetBillButtonPre() {
 }
 
 void frmGDZCEdit::OnAcquisitionSaved() {
-  if (!glInfo_) return;
-  ReloadCard(glInfo_->GDZCId);
+  if (!glInfo_ || !ReloadCard(glInfo_->GDZCId)) return;
   SetBillButtonPre();
   Label40->hide();
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accountsets/AccountWrap.h"
@@ -112,11 +113,10 @@ void frmGDZCList::SetSpread1Data() {
   WaitCursor wait;
   std::optional<ModAssetList::Listing> listing = ModAssetList::Load(kGDZCListCaption);
   wait.Restore();
-  if (!listing) {
-    // The rows shown before no longer stand for the register: none are shown.
-    ModAssetList::FillGrid(fpSpread1->Model(), {});
-    return;
-  }
+  // Unread, the rows shown stay: emptied, the grid would read as a register without cards. The
+  // commands read the register again before they act.
+  if (!listing) return;
+  listRead_ = true;
   glInfoColl_ = std::move(listing->cards);
   fiscalYear_ = listing->fiscalYear;
   currentPeriod_ = listing->currentPeriod;
@@ -337,6 +337,11 @@ bool frmGDZCList::eventFilter(QObject* watched, QEvent* event) {
 
 void frmGDZCList::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!listRead_) {
+    // Nothing to show: the list goes as it came, its failure told.
+    QTimer::singleShot(0, this, [this] { ModWindows::Unload(this); });
+    return;
+  }
   ModWindows::WatchActivation(this, [this] { Activated(); });
 }
 

@@ -20,6 +20,8 @@ class frmGDZCList : public QWidget {
   explicit frmGDZCList(QWidget* parent = nullptr);
 
   // Reloads the cards and the grid from the register (card, voucher and period windows call it).
+  // A register that cannot be read is told and never shown as one without cards: read again, the
+  // grid stays as it was shown; unread as the list opens, the list does not open.
   Q_INVOKABLE void SetSpread1Data();
   Q_INVOKABLE void SetButtonEnabledFalse();
   Q_INVOKABLE void SetButtonEnabledTrue();
@@ -53,6 +55,7 @@ class frmGDZCList : public QWidget {
   ModGLInfo::CardList glInfoColl_;
   int fiscalYear_ = 0;
   int currentPeriod_ = 12;
+  bool listRead_ = false;  // the register has been read into the grid once
 
   QLabel* lblTip = nullptr;
   QFrame* linSep = nullptr;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -133,7 +134,15 @@ void frmType::SetFrameCaption(const QString& caption) {
 
 void frmType::getListTypeItem(const QString& key) {
   if (const ModKindChecks::KindListInfo* list = ModKindChecks::ListOfKey(key)) StoredIndex() = list->index;
-  entries_ = ModCommonKind::GetKindColl(StoredIndex());
+  std::optional<ModCommonKind::KindList> entries = ModCommonKind::GetKindColl(StoredIndex());
+  if (!entries) {
+    ModCommon::ShowInternalError();
+    // The openers would only meet the same failure reading their lists again.
+    closing_ = true;
+    QTimer::singleShot(0, this, &QDialog::reject);
+    return;
+  }
+  entries_ = std::move(*entries);
   ListType->clear();
   for (const ClsCommonKind& kind : entries_) ListType->addItem(kind.KeyName);
   ListType->setCurrentRow(-1);

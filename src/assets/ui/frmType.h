@@ -39,7 +39,8 @@ class frmType : public QDialog {
   static QString LastTypeValue();
   static void SetLastTypeValue(const QString& key);
 
-  // Reads the list named by the key and shows its names, none selected.
+  // Reads the list named by the key and shows its names, none selected. A list that cannot be read
+  // is told and not shown: the window closes, leaving its openers' lists as they show them.
   Q_INVOKABLE void getListTypeItem(const QString& key);
   const ModCommonKind::KindList& Entries() const { return entries_; }
 

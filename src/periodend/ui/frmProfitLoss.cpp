@@ -101,11 +101,11 @@ void frmProfitLoss::bindData() {
   grid.SetColumnWidth(2, 34);
   grid.SetColumnWidth(3, 10);
   const auto accounts = ModProfitLoss::LeafAccounts();
+  listRead_ = accounts.has_value();
   if (!accounts) {
     grid.SetRowCount(0);
     grid.SetRedraw(true);
-    // The window stays open; the user learns why the list is empty: a damaged year in its remedy's
-    // words.
+    // A damaged year in its remedy's words; the window is then not shown (exec).
     if (!ModCommon::ToldDamage(QStringLiteral("frmProfitLoss"))) ModCommon::MsgBox(Database::LastError());
     return;
   }
@@ -134,6 +134,8 @@ void frmProfitLoss::keyPressEvent(QKeyEvent* event) {
       QDialog::keyPressEvent(event);
   }
 }
+
+int frmProfitLoss::exec() { return listRead_ ? QDialog::exec() : QDialog::Rejected; }
 
 void frmProfitLoss::CarryForward() {
   ModProfitLoss::Options options;

@@ -17,8 +17,12 @@ class frmProfitLoss : public QDialog {
  public:
   explicit frmProfitLoss(QWidget* parent = nullptr);
 
-  // Fills the account list.
+  // Fills the account list. A list that cannot be read is told and not shown (exec).
   void bindData();
+
+  // Over a list of accounts that could not be read the window is not shown: empty, it would read as
+  // a year without profit-and-loss accounts.
+  int exec() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -33,4 +37,5 @@ class frmProfitLoss : public QDialog {
   QCheckBox* chkProfitLoss = nullptr;
   QPushButton* cmdCarryForward = nullptr;
   QPushButton* cmdCancel = nullptr;
+  bool listRead_ = false;
 };

@@ -208,7 +208,14 @@ void FrmFormula::Build() {
 }
 
 void FrmFormula::FillKinds() {
-  for (const ClsCommonKind& kind : ModCommonKind::GetKindColl(ClsCommonKind::FetchKinds)) {
+  const std::optional<ModCommonKind::KindList> kinds = ModCommonKind::GetKindColl(ClsCommonKind::FetchKinds);
+  // Unread, the dialog would offer no kind to fetch, as if the set had none: it does not open.
+  kindsRead_ = kinds.has_value();
+  if (!kinds) {
+    ModCommon::ShowInternalError();
+    return;
+  }
+  for (const ClsCommonKind& kind : *kinds) {
     auto* item = new QTreeWidgetItem(TVAmountKind, QStringList{kind.KeyName});
     item->setData(0, kKeyRole, kind.VALUE);
   }
@@ -221,16 +228,19 @@ void FrmFormula::FillKinds() {
 
 QString FrmFormula::CreateFormula(const ClsAccount& account, QWidget* parent) {
   FrmFormula dialog(account, parent);
-  dialog.exec();
-  return dialog.Result();
+  return dialog.Run();
 }
 
 QString FrmFormula::EditFormula(const ClsAccount& account, const QString& formula, const QString& quantityFormula,
                                 QWidget* parent) {
   FrmFormula dialog(account, parent);
   dialog.SetFormulas(formula, quantityFormula);
-  dialog.exec();
-  return dialog.Result();
+  return dialog.Run();
+}
+
+QString FrmFormula::Run() {
+  if (kindsRead_) exec();
+  return Result();
 }
 
 void FrmFormula::SetFormulas(const QString& formula, const QString& quantityFormula) {

@@ -42,6 +42,8 @@ class FrmFormula : public QDialog {
  private:
   void Build();
   void FillKinds();
+  // The dialog shown, when its kinds could be read, and the formula it confirmed.
+  QString Run();
   // Puts the text in the current formula box where its caret last stood, and the caret after it.
   void InsertText(const QString& text);
   void PickAccount(QLineEdit* box);
@@ -51,6 +53,7 @@ class FrmFormula : public QDialog {
 
   bool keepsQuantity_ = false;
   bool confirmed_ = false;
+  bool kindsRead_ = false;  // the kinds to fetch could be read (an unread list was told)
   QString confirmedFormula_;
   QString confirmedQuantity_;
   QPlainTextEdit* current_ = nullptr;

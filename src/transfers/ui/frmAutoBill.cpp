@@ -134,26 +134,28 @@ void frmAutoBill::Build() {
 }
 
 void frmAutoBill::FillSchemeList() {
+  const std::optional<std::vector<ClsAutoBillMaster>> schemes = ModAutoBill::GetAutoBillMasters();
+  if (!schemes) {
+    // Read again after the list was shown, it stays as shown: emptied, it would read as a set
+    // without schemes. Unread as the window opens, the window is not shown (exec).
+    ModCommon::ShowInternalError(QStringLiteral("自动转账"));
+    return;
+  }
   GridModel& list = fpSpread1->Model();
   list.SetRedraw(false);
-  list.SetRowCount(0);
-  const std::optional<std::vector<ClsAutoBillMaster>> schemes = ModAutoBill::GetAutoBillMasters();
-  if (schemes) {
-    list.SetRowCount(static_cast<int>(schemes->size()));
-    int row = 1;
-    for (const ClsAutoBillMaster& scheme : *schemes) {
-      list.SetChecked(row, kColMark, false);
-      list.SetText(row, kColRanges, scheme.Ranges);
-      list.SetText(row, kColName, scheme.Name);
-      list.SetText(row, kColType, ModBillType::GetBillTypeName(scheme.BillType));
-      list.SetText(row, kColId, QString::number(scheme.ID));
-      ++row;
-    }
+  list.SetRowCount(static_cast<int>(schemes->size()));
+  int row = 1;
+  for (const ClsAutoBillMaster& scheme : *schemes) {
+    list.SetChecked(row, kColMark, false);
+    list.SetText(row, kColRanges, scheme.Ranges);
+    list.SetText(row, kColName, scheme.Name);
+    list.SetText(row, kColType, ModBillType::GetBillTypeName(scheme.BillType));
+    list.SetText(row, kColId, QString::number(scheme.ID));
+    ++row;
   }
   list.SetRedraw(true);
   RefreshButtons();
-  listRead_ = schemes.has_value();
-  if (!schemes) ModCommon::ShowInternalError(QStringLiteral("自动转账"));
+  listRead_ = true;
 }
 
 bool frmAutoBill::AnyMarked() const {

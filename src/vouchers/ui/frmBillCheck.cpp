@@ -207,6 +207,9 @@ bool frmBillCheck::RefreshData(bool showEmptyMessage) {
     lblBillCount->clear();
     wait.Restore();
     ModCommon::MsgBox(result.error, Msg::OKOnly + Msg::Exclamation, kTip);
+    // A list already shown has given up its rows: left up, it would read as a query that found
+    // none. It goes; the query is asked again once the year can be read.
+    if (read_) QTimer::singleShot(0, this, [this] { ModWindows::Unload(this); });
     return false;
   }
   read_ = true;

@@ -24,7 +24,7 @@ TEST_F(CodeListScreenshots, TheCategoryListAndItsDialog) {
   QApplication::processEvents();
   AppWindows::Screenshot(&window, QStringLiteral("frmType"));
 
-  const ModCommonKind::KindList coll = ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories);
+  const ModCommonKind::KindList coll = ModCommonKind::GetKindColl(ClsCommonKind::AssetCategories).value();
   ASSERT_FALSE(coll.empty());
   frmGDZCTypeEdit editor;
   editor.SetColl(coll);
@@ -36,7 +36,7 @@ TEST_F(CodeListScreenshots, TheCategoryListAndItsDialog) {
   AppWindows::Screenshot(&editor, QStringLiteral("frmGDZCTypeEdit"));
 
   frmGDZCAddTypeEdit method;
-  method.SetColl(ModCommonKind::GetKindColl(ClsCommonKind::AcquisitionMethods));
+  method.SetColl(ModCommonKind::GetKindColl(ClsCommonKind::AcquisitionMethods).value());
   method.Load();
   method.setWindowTitle(QStringLiteral("新增固定资产增加方式"));
   method.show();

@@ -419,7 +419,7 @@ TEST_F(AssetListWindow, TheCardTakesTheFirstKeyAndStarsEveryBoxTheUserFills) {
 }  // namespace
 
 // A page of the year damaged under the open set: the list tells the damage once, with its remedy,
-// and lists no card, whether the register, the chart or the set's period is what the damage hides.
+// and is not shown, whether the register, the chart or the set's period is what the damage hides.
 // A card's account the damage hides is not said to be set wrongly.
 TEST_F(AssetListWindow, ADamagedYearIsToldOnceAndNoCardIsListed) {
   const char* objects[] = {"TBL_Account", "sqlite_autoindex_TBL_Account_1", "TBL_Range", "TBL_AccountWrapInfo"};
@@ -437,14 +437,15 @@ TEST_F(AssetListWindow, ADamagedYearIsToldOnceAndNoCardIsListed) {
     }
     ZeroRootPage(QString::fromUtf8(object));
     prompter.Clear();
-    frmGDZCList* list = OpenList();
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(Rows(list), QStringList{});
+    QPointer<frmGDZCList> list = OpenList();
+    // No list is shown: empty, it would read as a register without cards.
+    EXPECT_TRUE(!list || !list->isVisible()) << Rows(list).join(QLatin1Char('\n')).toStdString();
     const QStringList told = prompter.Texts();
     ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
     EXPECT_TRUE(told.first().startsWith(QStringLiteral("账套【星光】的年度文件已损坏，无法读取：") + year))
         << told.first().toStdString();
-    ModWindows::FrameOf(list)->close();
+    if (list) ModWindows::Unload(list);
     QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }

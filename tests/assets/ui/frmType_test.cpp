@@ -40,7 +40,8 @@ class CardWindowStandIn : public QWidget {
     reloads << key;
     // What the card window will find in the list by then.
     names.clear();
-    for (const ClsCommonKind& kind : ModCommonKind::GetKindColl(2)) names << kind.KeyName;
+    const ModCommonKind::KindList kinds = ModCommonKind::GetKindColl(2).value();
+    for (const ClsCommonKind& kind : kinds) names << kind.KeyName;
   }
   QStringList reloads;
   QStringList names;
@@ -97,7 +98,8 @@ class CodeListWindows : public TempProgramFolder {
 
   static QStringList StoredNames(int index) {
     QStringList names;
-    for (const ClsCommonKind& kind : ModCommonKind::GetKindColl(index)) names << kind.KeyName;
+    const ModCommonKind::KindList kinds = ModCommonKind::GetKindColl(index).value();
+    for (const ClsCommonKind& kind : kinds) names << kind.KeyName;
     return names;
   }
   static QStringList Shown(QWidget* window) {
@@ -107,7 +109,7 @@ class CodeListWindows : public TempProgramFolder {
     return names;
   }
   static int IdOf(int index, const QString& name) {
-    const ModCommonKind::KindList coll = ModCommonKind::GetKindColl(index);
+    const ModCommonKind::KindList coll = ModCommonKind::GetKindColl(index).value();
     const ClsCommonKind* kind = ModCommonKind::FindKindByName(name, coll);
     return kind ? kind->ID : 0;
   }
@@ -190,7 +192,7 @@ TEST_F(CodeListWindows, ACategoryIsAddedWithItsRateAndLife) {
   EXPECT_TRUE(seen);
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(Shown(window.get()), StoredNames(2));
-  const ModCommonKind::KindList coll = ModCommonKind::GetKindColl(2);
+  const ModCommonKind::KindList coll = ModCommonKind::GetKindColl(2).value();
   const ClsCommonKind* added = ModCommonKind::FindKindByName(QStringLiteral("笔记本电脑"), coll);
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->VALUE, QStringLiteral("3.5000"));
@@ -287,7 +289,7 @@ TEST_F(CodeListWindows, AStoredNameLongerThanTheBoxTakesOpensWholeAndIsSavedWhol
   TypeFind<QPushButton>(window.get(), "cmdTypeUpdate")->click();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
-  const ModCommonKind::KindList stored = ModCommonKind::GetKindColl(2);
+  const ModCommonKind::KindList stored = ModCommonKind::GetKindColl(2).value();
   const ClsCommonKind* kind = ModCommonKind::FindKindByName(longName, stored);
   ASSERT_NE(kind, nullptr);
   EXPECT_EQ(kind->Ext, QStringLiteral("12"));
@@ -376,7 +378,7 @@ TEST_F(CodeListWindows, EscLeavesTheEntryAsItWasAndTheListIsReadAgain) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(StoredNames(2), before + QStringList{QStringLiteral("工具器具")});
   EXPECT_EQ(Shown(window.get()), StoredNames(2));
-  const ModCommonKind::KindList coll = ModCommonKind::GetKindColl(2);
+  const ModCommonKind::KindList coll = ModCommonKind::GetKindColl(2).value();
   EXPECT_EQ(ModCommonKind::FindKindByName(QStringLiteral("办公设备"), coll)->Ext, QStringLiteral("5"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/DamagedFiles.h"
 #include "support/PristineYear.h"
+#include "transfers/ui/FrmFormula.h"
 #include "transfers/ui/TransferFixture.h"
 
 namespace {
@@ -90,6 +91,50 @@ TEST_F(DamagedMonthEndWindows, TheSchemeListsCommandsOverADamagedSchemeTellItOnc
       prompter.ClearAnswers();
       ExpectToldOnce(c.asked);
     });
+  }
+}
+
+// The list read again after a scheme was saved, over the damage: told once, and the list stays as
+// it was shown, never emptied as if the set had no schemes.
+TEST_F(DamagedMonthEndWindows, TheSchemeListReadAgainAfterASaveOverTheDamageKeepsTheListAsShown) {
+  for (const char* object : {"TBL_AutoBillMaster"}) {
+    SCOPED_TRACE(object);
+    Restore();
+    OnList([&](frmAutoBill* list) {
+      ASSERT_EQ(list->List().RowCount(), 1);
+      list->Grid()->SetCurrentCell(1, frmAutoBill::kColName);
+      WhenModal([&](QWidget* modal) {
+        auto* editor = qobject_cast<frmAutoBillEdit*>(modal);
+        ASSERT_NE(editor, nullptr) << modal->objectName().toStdString();
+        Damage(object);
+        Q_EMIT editor->saved();
+        editor->reject();
+      });
+      Click(list, "cmdUpdate");
+      ExpectToldOnce();
+      ASSERT_EQ(list->List().RowCount(), 1);
+      EXPECT_EQ(list->List().Text(1, frmAutoBill::kColName), QStringLiteral("甲"));
+    });
+  }
+}
+
+// The formula dialog over kinds to fetch it cannot read: not shown offering none, as if the set had
+// no kind to fetch; the damage is told once and no formula comes back.
+TEST_F(DamagedMonthEndWindows, TheFormulaDialogOverKindsItCannotReadTellsTheDamageAndIsNotShown) {
+  const std::optional<ClsAccount> account = ModAccount::GetAccount(QStringLiteral("1001"));
+  ASSERT_TRUE(account.has_value());
+  for (const char* object : {"TBL_Kind"}) {
+    SCOPED_TRACE(object);
+    Damage(object);
+    bool shown = false;
+    WhenModal([&](QWidget* modal) {
+      shown = modal->objectName() == QStringLiteral("FrmFormula");
+      modal->close();
+    });
+    EXPECT_EQ(FrmFormula::CreateFormula(*account), QString());
+    QApplication::processEvents();
+    EXPECT_FALSE(shown) << "a dialog without kinds to fetch";
+    ExpectToldOnce();
   }
 }
 

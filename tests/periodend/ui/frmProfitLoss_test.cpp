@@ -8,6 +8,8 @@
 #include "app/ui/frmBook.h"
 
 #include "platform/Clock.h"
+#include "support/DamagedFiles.h"
+#include "support/PristineYear.h"
 #include "vouchers/ui/BillEditorFixture.h"
 
 namespace {
@@ -115,6 +117,31 @@ TEST_F(ProfitLossWindow, AClosedYearIsRefusedBeforeTheWindowOpens) {
   action->trigger();
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("12期已结账不能再结转损益！")});
   EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmProfitLoss")), nullptr);
+}
+
+// Over a chart it cannot read the window is not shown with no accounts to carry forward, as a
+// year without profit-and-loss accounts: the damage is told once, and nothing is written.
+TEST_F(ProfitLossWindow, AChartItCannotReadIsToldOnceAndNoWindowShowsNoAccounts) {
+  PristineYear year(PathOf(QStringLiteral("DB/星光/星光_2009.qzr")));
+  for (const char* object : {"TBL_Account"}) {
+    SCOPED_TRACE(object);
+    year.Damage(QString::fromLatin1(object));
+    prompter.Clear();
+    const QByteArray before = FileDigest(year.Path());
+    bool shown = false;
+    WhenModal([&](QWidget* dialog) {
+      shown = dialog->objectName() == QStringLiteral("frmProfitLoss");
+      dialog->close();
+    });
+    QAction* action = main->MenuAction(QStringLiteral("MenuLossProfit"));
+    ASSERT_TRUE(action && action->isEnabled());
+    action->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(shown) << "an empty list of accounts";
+    ::ExpectDamageToldOnce(prompter.Texts(), QStringLiteral("星光"), year.Path());
+    EXPECT_EQ(FileDigest(year.Path()), before);
+    EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmProfitLoss")), nullptr);
+  }
 }
 
 }  // namespace

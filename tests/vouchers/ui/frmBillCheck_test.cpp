@@ -442,6 +442,28 @@ TEST_F(BillList, TheEditorOfAVoucherWhoseLinesCannotBeReadTellsTheDamageNotAMiss
       << told.first().toStdString();
 }
 
+// A list already shown, queried again over a year damaged under it: the damage is told once, and
+// no list stays up emptied of its vouchers, as if the query had found none.
+TEST_F(BillList, AListQueriedAgainOverADamagedYearIsNeverLeftEmpty) {
+  QPointer<frmBillCheck> list = ListOf(QStringLiteral("CHECK"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31"));
+  ASSERT_TRUE(list);
+  const int rows = list->List().RowCount();
+  ASSERT_GT(rows, 0);
+  QWidget* other = OpenStored(second, QStringLiteral("CHECK"));
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(Database::GetValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).has_value());
+  ZeroRootPage(QStringLiteral("TBL_BillDetail"));
+  prompter.Clear();
+  list->setProperty("IsRefresh", true);
+  ModWindows::Unload(other);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QStringList told = prompter.Texts();
+  ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral("\n--\n")).toStdString();
+  EXPECT_TRUE(told.first().contains(QStringLiteral("账套【星光】的年度文件已损坏，无法读取："))) << told.first().toStdString();
+  EXPECT_TRUE(!list || !list->isVisible() || list->List().RowCount() == rows) << "an emptied list";
+}
+
 TEST_F(BillList, TheListQueriesAgainWhenAWindowSaysVouchersChanged) {
   frmBillCheck* list = ListOf(QStringLiteral("CHECK"), QStringLiteral("2009-01-01"), QStringLiteral("2009-01-31"));
   ASSERT_NE(list, nullptr);
