@@ -52,7 +52,8 @@ class BookWindow : public QWidget {
   // maximised in front. nullptr when the main window has no room for it (the book is deleted).
   static BookWindow* Open(BookWindow* book);
 
-  // 复制数据到Excel(&C): the whole grid, with the book's header, to a workbook.
+  // 复制数据到Excel(&C): the whole grid, with the book's header, to a workbook. A book whose fill
+  // failed has nothing to export: its grid holds no figures, or a statement's items without them.
   void DoCopyData();
   // 打印预览(&P): the grid under the book's print header, in the print preview.
   virtual void DoPrint();
@@ -84,6 +85,14 @@ class BookWindow : public QWidget {
   // from values the book copied out beforehand.
   virtual std::function<void()> HandBack() const = 0;
 
+  // Whether the last fill failed, and then tells why nothing can be printed or exported from the
+  // window: the year's damage again, with its remedy, or `nothing` for any other failure, which
+  // was told as the window loaded.
+  bool RefusedUnfilled(const QString& nothing) const;
+  // The grid laid out without figures after a read of another task of the window (a print) met
+  // the year's damage, which that read has told: the window shows the book as unread.
+  void ShowUnread();
+
   void SetPeriodCaption(const QString& text);
   // The title and period labels under the names a window gives them.
   void NameLabels(const QString& titleName, const QString& periodName);
@@ -110,6 +119,8 @@ class BookWindow : public QWidget {
   class QHBoxLayout* buttonRow_ = nullptr;
   bool firstActivation_ = false;
   bool watching_ = false;
+  bool filled_ = false;
+  bool damaged_ = false;
 };
 
 // The common report header of the print preview: fonts 1 to 3 (Arial 27 bold; Times 15 twice).
