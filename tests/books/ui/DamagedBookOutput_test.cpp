@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "auxiliary/ui/frmAccFZHS.h"
+#include "auxiliary/ui/frmCurrentAccountReport.h"
 #include "books/ui/frmDetail.h"
 #include "books/ui/frmGenLed.h"
 #include "books/ui/frmRest.h"
@@ -117,12 +119,28 @@ TEST_F(DamagedBookOutput, ABookWhoseReadMetTheDamageIsNeitherPreviewedNorExporte
          sheet->SetRange(QStringLiteral("4"));
          return sheet;
        }},
+      {"TBL_AccountWrapInfo", "辅助核算余额表",
+       [] {
+         AuxiliaryChoice choice;
+         choice.mintSort = 1;
+         choice.mstrAccCode = QStringLiteral("1131");
+         return new frmAccFZHS(choice);
+       }},
+      {"TBL_Account", "往来对帐单",
+       [] {
+         auto* statement = new frmCurrentAccountReport;
+         statement->setAccCode(QStringLiteral("1131"));
+         statement->setBType(QStringLiteral("往来单位"));
+         statement->setRange(QDate(2009, 4, 30));
+         return statement;
+       }},
   };
   const QString workbook = PathOf(QStringLiteral("book.xlsx"));
   for (const DamagedBook& book : books) {
     SCOPED_TRACE(std::string(book.object) + ", " + book.name);
-    Damage(QString::fromUtf8(book.object));
+    // The window is made as its dialog makes it, and the page is damaged before the window reads.
     const std::unique_ptr<BookWindow> window(book.make());
+    Damage(QString::fromUtf8(book.object));
     EXPECT_FALSE(window->Load());
     ExpectToldOnce();
     NextAct();
