@@ -124,7 +124,13 @@ bool frmCurrentAccountReport::Fill(GridModel& grid) {
   SetPeriodCaption(DateCaption(range_));
   if (!statement_) {
     // Built once per query: paging only picks one of its pages.
-    lblCurrency->setText(QStringLiteral("币种：") + ModItemLedger::StatementCurrency(accCode_).value_or(QString()));
+    // An account that cannot be read is no account without a currency.
+    const std::optional<QString> currency = ModItemLedger::StatementCurrency(accCode_);
+    if (!currency) {
+      ModCommon::ShowInternalError();
+      return false;
+    }
+    lblCurrency->setText(QStringLiteral("币种：") + *currency);
     statement_ = ModItemLedger::BuildStatement(Query());
     if (!statement_) {
       ModCommon::ShowInternalError();
@@ -178,6 +184,7 @@ QString frmCurrentAccountReport::PrintHeader() const {
 }
 
 void frmCurrentAccountReport::DoPrint() {
+  if (RefusedUnfilled(QStringLiteral("对不起，没有要打印的数据!"))) return;
   // The page as shown, its twelve columns as plain texts: the print has no yellow rows.
   const GridModel& sheet = Sheet();
   GridModel copy(sheet.RowCount(), kShownColumns);
