@@ -133,6 +133,19 @@ bool CannotConnect(const DbConnection& shared) {
   return false;
 }
 
+// Whether the year file's schema is the program's own (YearSchema), *told naming what is not. A file
+// a newer program made is that program's to know; the upgrade refuses it. False with *told empty
+// where the schema cannot be read.
+bool SchemaOwn(DbConnection& year, QString* why, QString* told) {
+  const auto version = year.Query(QStringLiteral("PRAGMA user_version"));
+  if (!version) {
+    *why = year.LastError();
+    return false;
+  }
+  if (version->RecordCount() == 0 || version->Value(0, 0).ToInt() > ProgramFolder::NewestYearVersion()) return true;
+  return YearSchema::IsOwn(year, QStringLiteral("年度文件"), why, told);
+}
+
 // A year file is judged whenever the user opens it, before anything is written to it or its log
 // copied into it: every page read once by the engine's quick check, and its schema the program's
 // own. The check costs a fraction of a second on a year of 100,000 voucher lines; a year damaged
@@ -151,22 +164,39 @@ bool Judge(DbConnection& shared, bool yearFile) {
     shared.Close();
     return CannotConnect(shared);
   }
-  const auto version = shared.Query(QStringLiteral("PRAGMA user_version"));
-  if (!version) return CannotConnect(shared);
-  // A file a newer program made is that program's to know; the upgrade refuses it. The set's file of
-  // year 0 keeps the set's own users besides.
-  if (yearFile && version->RecordCount() > 0 && version->Value(0, 0).ToInt() <= ProgramFolder::NewestYearVersion()) {
-    QString why;
-    QString told;
-    if (!YearSchema::IsOwn(shared, QStringLiteral("年度文件"), &why, &told)) {
-      const QString path = shared.Path();
-      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") + why));
-      shared.Close();
-      if (told.isEmpty()) return CannotConnect(shared);
-      return Refuse(path, ForeignObjectsText(path, told));
-    }
+  if (!yearFile) return true;
+  QString why;
+  QString told;
+  if (!SchemaOwn(shared, &why, &told)) {
+    const QString path = shared.Path();
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") + why));
+    shared.Close();
+    if (told.isEmpty()) return CannotConnect(shared);
+    return Refuse(path, ForeignObjectsText(path, told));
   }
   return true;
+}
+
+QString& NotOwnAtReopen() {
+  static QString told;
+  return told;
+}
+
+// The year judged when the user opened it is judged again on its schema each time the shared
+// connection opens it afterwards: another tool may have put a trigger into it meanwhile, which the
+// next write would run. Reads run nothing of it; the first write is refused and tells what differs
+// (ModCommon::DamagedSetText). Its pages are not read again (a quick check costs too much for every
+// reopen); a page damaged meanwhile is found by the read that meets it.
+std::optional<QString> SchemaAtReopen(DbConnection& shared) {
+  QString why;
+  QString told;
+  if (SchemaOwn(shared, &why, &told) || told.isEmpty()) {
+    NotOwnAtReopen().clear();
+    return std::nullopt;
+  }
+  NotOwnAtReopen() = told;
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.Reopen"), shared.Path() + QStringLiteral("   ") + why));
+  return why;
 }
 
 // A journal a killed writer left beside a year file is rolled back into it, and removed, by the
@@ -200,6 +230,11 @@ bool JudgeBesideJournal(const QString& path) {
 bool OpenShared(const QString& path, bool judge, bool yearFile) {
   DbConnection& shared = Connection();
   const bool wasOpen = shared.IsOpen();
+  if (!wasOpen) {
+    // The file is opened anew: judged here, before the check of its reopening is put to it.
+    shared.SetOpenCheck({});
+    NotOwnAtReopen().clear();
+  }
   if (!wasOpen && judge && !JudgeBesideJournal(path)) return false;
   shared.SetPath(path);
   if (!Reopen(shared)) return CannotConnect(shared);
@@ -227,6 +262,11 @@ bool OpenShared(const QString& path, bool judge, bool yearFile) {
       shared.Close();
       if (!Reopen(shared)) return CannotConnect(shared);
     }
+    if (yearFile) {
+      shared.SetOpenCheck([path](DbConnection& reopened) -> std::optional<QString> {
+        return reopened.Path() == path ? SchemaAtReopen(reopened) : std::nullopt;
+      });
+    }
     return true;
   }
   LastFailure() = {why, shared.LastFailure()};
@@ -246,6 +286,8 @@ bool OpenWrap(const QString& name, int year, bool judge) {
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
   return OpenShared(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName, true, true) ? &Connection() : nullptr;
 }
+
+QString NotOwnFoundAtReopen() { return NotOwnAtReopen(); }
 
 void CloseConnection() {
   Connection().Close();

@@ -1,6 +1,7 @@
 // An object the program never made (a trigger, a view) put into the open year by another tool
-// while the program has it open: when the program opens the year's file again it judges it, runs
-// nothing of it, writes nothing, and tells which object; no backup or export passes it as sound.
+// while the program has it open: when the program opens the year's file again it judges it, reads
+// it, writes nothing more to it and tells which object at the first write; no backup or export
+// passes it as sound.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 
 #include "admin/Backup.h"
 #include "admin/SetTransfer.h"
-#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/Recordset.h"
@@ -69,9 +69,10 @@ TEST_F(ForeignObjectWhileOpen, AWriteAfterTheYearIsOpenedAgainRunsNothingOfItAnd
     ByAnotherTool(QString::fromUtf8(object.sql));
     Database::CloseConnection();
     prompter.Clear();
-    // The next read opens the year's file again.
-    EXPECT_FALSE(Database::GetValue(QStringLiteral("SELECT COUNT(*) FROM TBL_Account")).has_value());
-    ModCommon::ToldDamage(QStringLiteral("ForeignObjectWhileOpen"));
+    // The next read opens the year's file again; reading runs nothing of the object.
+    const auto read = Database::GetValue(QStringLiteral("SELECT COUNT(*) FROM TBL_Account"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->ToInt(), 11);
     const int written = Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Name = '库存现金' WHERE ACC_Code = '1001'"));
     EXPECT_LT(written, 0);
     EXPECT_EQ(ReadByAnotherTool(QStringLiteral("SELECT ACC_Name FROM TBL_Account WHERE ACC_Code = '1001'")),
