@@ -11,9 +11,6 @@
 #include <QTest>
 
 #include "LogonFixture.h"
-#include <iostream>
-
-#include "app/MenuRules.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ProgramFolder.h"
@@ -159,8 +156,6 @@ TEST_F(DamagedYearAtLogon, EachPageOfTheDeskOpenedOnTheDamagedYearTellsItAtMostO
         EXPECT_TRUE(text.contains(QStringLiteral("已损坏"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("程序发生内部错误"))) << text.toStdString();
       }
-      std::cout << object << " page " << page << " told " << told.size() << " loaded "
-                << ModWindows::FindLoaded(ModMenuRules::PageForm(page)) << "\n";
     }
   }
 }
