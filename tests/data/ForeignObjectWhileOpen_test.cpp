@@ -10,6 +10,8 @@
 
 #include "admin/Backup.h"
 #include "admin/SetTransfer.h"
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/Recordset.h"
@@ -50,11 +52,15 @@ TEST_F(ForeignObjectWhileOpen, AWriteAfterTheYearIsOpenedAgainRunsNothingOfItAnd
     const char* name;
     const char* sql;
     const char* told;
+    bool setOpenedAgain;
   } objects[] = {
       {"a trigger",
        "CREATE TRIGGER TR_X AFTER UPDATE ON TBL_Account BEGIN UPDATE TBL_BillDetail SET DTL_Explanation = 'x'; END",
-       "触发器 TR_X"},
-      {"a view", "CREATE VIEW VW_X AS SELECT ACC_Code FROM TBL_Account", "视图 VW_X"},
+       "触发器 TR_X", false},
+      {"a view", "CREATE VIEW VW_X AS SELECT ACC_Code FROM TBL_Account", "视图 VW_X", false},
+      {"a trigger, the set opened again",
+       "CREATE TRIGGER TR_X AFTER UPDATE ON TBL_Account BEGIN UPDATE TBL_BillDetail SET DTL_Explanation = 'x'; END",
+       "触发器 TR_X", true},
   };
   Database::CloseConnection();
   const QByteArray pristine = ReadBytes(YearFile());
@@ -73,6 +79,12 @@ TEST_F(ForeignObjectWhileOpen, AWriteAfterTheYearIsOpenedAgainRunsNothingOfItAnd
     const auto read = Database::GetValue(QStringLiteral("SELECT COUNT(*) FROM TBL_Account"));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->ToInt(), 11);
+    if (object.setOpenedAgain) {
+      // The set open already, opened again after work that closed it.
+      const ClsWrap open = *ModCommon::CurrentWrap();
+      ASSERT_TRUE(ModAccountWrap::OpenWrap(open));
+      prompter.Clear();
+    }
     const int written = Database::ExecuteSql(QStringLiteral("UPDATE TBL_Account SET ACC_Name = '库存现金' WHERE ACC_Code = '1001'"));
     EXPECT_LT(written, 0);
     EXPECT_EQ(ReadByAnotherTool(QStringLiteral("SELECT ACC_Name FROM TBL_Account WHERE ACC_Code = '1001'")),
