@@ -199,6 +199,14 @@ std::optional<QString> SchemaAtReopen(DbConnection& shared) {
   return why;
 }
 
+// The schema check (SchemaAtReopen) put to every later opening of the year file at `path` by the
+// shared connection.
+void CheckEachReopen(DbConnection& shared, const QString& path) {
+  shared.SetOpenCheck([path](DbConnection& reopened) -> std::optional<QString> {
+    return reopened.Path() == path ? SchemaAtReopen(reopened) : std::nullopt;
+  });
+}
+
 // A journal a killed writer left beside a year file is rolled back into it, and removed, by the
 // first read of the file: before the file is judged. The year is judged first in a copy of its own,
 // taken with the journal into a place the start clears, and rolled back there; only a year sound
@@ -231,9 +239,11 @@ bool OpenShared(const QString& path, bool judge, bool yearFile) {
   DbConnection& shared = Connection();
   const bool wasOpen = shared.IsOpen();
   if (!wasOpen) {
-    // The file is opened anew: judged here, before the check of its reopening is put to it.
+    // A file the user opens is judged here, before the check of its reopening is put to it; the
+    // year open already, opened again after work that closed it, meets that check now.
     shared.SetOpenCheck({});
     NotOwnAtReopen().clear();
+    if (!judge && yearFile) CheckEachReopen(shared, path);
   }
   if (!wasOpen && judge && !JudgeBesideJournal(path)) return false;
   shared.SetPath(path);
@@ -262,11 +272,7 @@ bool OpenShared(const QString& path, bool judge, bool yearFile) {
       shared.Close();
       if (!Reopen(shared)) return CannotConnect(shared);
     }
-    if (yearFile) {
-      shared.SetOpenCheck([path](DbConnection& reopened) -> std::optional<QString> {
-        return reopened.Path() == path ? SchemaAtReopen(reopened) : std::nullopt;
-      });
-    }
+    if (yearFile) CheckEachReopen(shared, path);
     return true;
   }
   LastFailure() = {why, shared.LastFailure()};
