@@ -28,8 +28,13 @@ bool ReadCorInfo(QStringList* values) {
       "CON_CoGetAdress"};
   for (const char* column : columns) {
     if (!column) {
-      // The set's own start date, whatever the unit's row says.
-      *values << ModAccountWrap::AccountWrap().GetStartDate();
+      // The set's own start date, whatever the unit's row says; unread, it leaves no facts to show.
+      const std::optional<QString> start = ModAccountWrap::AccountWrap().ReadStartDate();
+      if (!start) {
+        values->clear();
+        return false;
+      }
+      *values << *start;
       continue;
     }
     // A fact never filled in reads as not filled, whether it is an empty text or no value at all.

@@ -12,8 +12,8 @@ inline const QString kNotFilled = QStringLiteral("未填写");
 // The sixteen facts of the entrusting unit in the order the page lists them (name, legal person,
 // registered capital, registered address, set-up date, organisation code, tax number, enterprise
 // type, bank, bank address, fax, post code, the set's start date, base currency, ticket person,
-// ticket address). *values is empty when TBL_ConCorInfo has no row. False, after
-// "程序发生内部错误！", when the row could not be read.
+// ticket address). *values is empty when TBL_ConCorInfo has no row. False, *values empty, after
+// "程序发生内部错误！" (or the year's damage), when the row or the set's start date could not be read.
 bool ReadCorInfo(QStringList* values);
 
 // The text, or its first length - 4 characters followed by "......" when it is longer than length

@@ -35,8 +35,15 @@ bool MetDamage() {
 QString DamagedSetText() {
   const QString set = OpenSetName();
   const bool mayRestore = RestoreRightTest() && RestoreRightTest()();
-  return QStringLiteral("账套【") + set + QStringLiteral("】的年度文件已损坏，无法读取：") +
-         QDir::toNativeSeparators(Database::ConnectString()) + QLatin1Char('\n') + BackupsLine(set) + QLatin1Char('\n') +
+  const QString file = QDir::toNativeSeparators(Database::ConnectString());
+  // An object another tool put into the open year is named, with the other way out it leaves.
+  const QString notOwn = Database::NotOwnFoundAtReopen();
+  const QString what =
+      notOwn.isEmpty()
+          ? QString(QStringLiteral("】的年度文件已损坏，无法读取：") + file)
+          : QString(QStringLiteral("】的年度文件的结构与本程序建立的不同，本程序不再读写它：") + file + QLatin1Char('\n') + notOwn +
+                    QStringLiteral("\n如果这是用其它工具改动的，也可以用那个工具改回后重新登录。"));
+  return QStringLiteral("账套【") + set + what + QLatin1Char('\n') + BackupsLine(set) + QLatin1Char('\n') +
          (mayRestore ? RestoreAtLogonLine() : WhoMayRestoreLine());
 }
 

@@ -134,6 +134,19 @@ bool CannotConnect(const DbConnection& shared) {
   return false;
 }
 
+// Whether the year file's schema is the program's own (YearSchema), *told naming what is not. A file
+// a newer program made is that program's to know; the upgrade refuses it. False with *told empty
+// where the schema cannot be read.
+bool SchemaOwn(DbConnection& year, QString* why, QString* told) {
+  const auto version = year.Query(QStringLiteral("PRAGMA user_version"));
+  if (!version) {
+    *why = year.LastError();
+    return false;
+  }
+  if (version->RecordCount() == 0 || version->Value(0, 0).ToInt() > ProgramFolder::NewestYearVersion()) return true;
+  return YearSchema::IsOwn(year, QStringLiteral("年度文件"), why, told);
+}
+
 // A year file is judged whenever the user opens it, before anything is written to it or its log
 // copied into it: every page read once by the engine's quick check, and its schema the program's
 // own. The check costs a fraction of a second on a year of 100,000 voucher lines; a year damaged
@@ -152,22 +165,47 @@ bool Judge(DbConnection& shared, bool yearFile) {
     shared.Close();
     return CannotConnect(shared);
   }
-  const auto version = shared.Query(QStringLiteral("PRAGMA user_version"));
-  if (!version) return CannotConnect(shared);
-  // A file a newer program made is that program's to know; the upgrade refuses it. The set's file of
-  // year 0 keeps the set's own users besides.
-  if (yearFile && version->RecordCount() > 0 && version->Value(0, 0).ToInt() <= ProgramFolder::NewestYearVersion()) {
-    QString why;
-    QString told;
-    if (!YearSchema::IsOwn(shared, QStringLiteral("年度文件"), &why, &told)) {
-      const QString path = shared.Path();
-      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") + why));
-      shared.Close();
-      if (told.isEmpty()) return CannotConnect(shared);
-      return Refuse(path, ForeignObjectsText(path, told));
-    }
+  if (!yearFile) return true;
+  QString why;
+  QString told;
+  if (!SchemaOwn(shared, &why, &told)) {
+    const QString path = shared.Path();
+    ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.OpenWrap"), path + QStringLiteral("   ") + why));
+    shared.Close();
+    if (told.isEmpty()) return CannotConnect(shared);
+    return Refuse(path, ForeignObjectsText(path, told));
   }
   return true;
+}
+
+QString& NotOwnAtReopen() {
+  static QString told;
+  return told;
+}
+
+// The year judged when the user opened it is judged again on its schema each time the shared
+// connection opens it afterwards: another tool may have put a trigger into it meanwhile, which the
+// next write would run. Reads run nothing of it; the first write is refused and tells what differs
+// (ModCommon::DamagedSetText). Its pages are not read again (a quick check costs too much for every
+// reopen); a page damaged meanwhile is found by the read that meets it.
+std::optional<QString> SchemaAtReopen(DbConnection& shared) {
+  QString why;
+  QString told;
+  if (SchemaOwn(shared, &why, &told) || told.isEmpty()) {
+    NotOwnAtReopen().clear();
+    return std::nullopt;
+  }
+  NotOwnAtReopen() = told;
+  ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("Database.Reopen"), shared.Path() + QStringLiteral("   ") + why));
+  return why;
+}
+
+// The schema check (SchemaAtReopen) put to every later opening of the year file at `path` by the
+// shared connection.
+void CheckEachReopen(DbConnection& shared, const QString& path) {
+  shared.SetOpenCheck([path](DbConnection& reopened) -> std::optional<QString> {
+    return reopened.Path() == path ? SchemaAtReopen(reopened) : std::nullopt;
+  });
 }
 
 // A journal a killed writer left beside a year file is rolled back into it, and removed, by the
@@ -201,6 +239,13 @@ bool JudgeBesideJournal(const QString& path) {
 bool OpenShared(const QString& path, bool judge, bool yearFile) {
   DbConnection& shared = Connection();
   const bool wasOpen = shared.IsOpen();
+  if (!wasOpen) {
+    // A file the user opens is judged here, before the check of its reopening is put to it; the
+    // year open already, opened again after work that closed it, meets that check now.
+    shared.SetOpenCheck({});
+    NotOwnAtReopen().clear();
+    if (!judge && yearFile) CheckEachReopen(shared, path);
+  }
   if (!wasOpen && judge && !JudgeBesideJournal(path)) return false;
   shared.SetPath(path);
   if (!Reopen(shared)) return CannotConnect(shared);
@@ -228,6 +273,7 @@ bool OpenShared(const QString& path, bool judge, bool yearFile) {
       shared.Close();
       if (!Reopen(shared)) return CannotConnect(shared);
     }
+    if (yearFile) CheckEachReopen(shared, path);
     return true;
   }
   LastFailure() = {why, shared.LastFailure()};
@@ -247,6 +293,8 @@ bool OpenWrap(const QString& name, int year, bool judge) {
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName) {
   return OpenShared(ProgramFolder::WrapFolder(name) + QLatin1Char('/') + fileName, true, true) ? &Connection() : nullptr;
 }
+
+QString NotOwnFoundAtReopen() { return NotOwnAtReopen(); }
 
 void CloseConnection() {
   Connection().Close();

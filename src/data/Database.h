@@ -34,6 +34,11 @@ bool OpenWrap(const QString& name, int year, bool judge = true);
 // The same for <p>/DB/<name>/<fileName>; the shared connection, or nullptr after the message.
 DbConnection* OpenWrapFile(const QString& name, const QString& fileName);
 void CloseConnection();
+// What differs from the program's own schema ("年度文件含有本程序没有建立的触发器 TR_X。") in the
+// open year, found when the shared connection opened its file again after the year was opened and
+// judged: another tool put it there meanwhile, and nothing more is written to the file while it
+// stands. "" where nothing was found.
+QString NotOwnFoundAtReopen();
 // Gives a new year file (a copy of the template) the journal mode year files keep, a write-
 // ahead log; the file remembers it. False, with a line in the error log, when it cannot.
 bool SetYearFileMode(const QString& path);

@@ -375,6 +375,7 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
     return false;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (where == Where::File && openCheck_ && openCheck_(*this)) HoldAsDamaged();
   if (!IsReadOnly()) opened_.reset();
   if (where != Where::Memory && FoundDamaged::Known(path_)) HoldAsDamaged();
   return true;

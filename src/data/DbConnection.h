@@ -168,6 +168,11 @@ class DbConnection {
   bool OpenInMemory();
   // Opens the remembered file again when closed; true when open afterwards.
   bool EnsureOpen();
+  // A question put to the file every time this connection opens it, once it has been read as a
+  // database: after a finding the file is read, and nothing more is written to it, as to one a
+  // statement found damaged (HoldAsDamaged). None by default.
+  using OpenCheck = std::function<std::optional<QString>(DbConnection&)>;
+  void SetOpenCheck(OpenCheck check) { openCheck_ = std::move(check); }
   void Close();
   // Closes without copying the write-ahead log into the file and without removing it, as a
   // connection does until its open has read the file: for a file found damaged after it opened,
@@ -299,4 +304,5 @@ class DbConnection {
   bool logMadeHere_ = false;    // no write-ahead log lay beside the file before this connection opened it
   bool indexMadeHere_ = false;  // nor the log's index
   bool readAsItStands_ = false;  // in the engine's immutable mode, which sees no change of the file
+  OpenCheck openCheck_;
 };

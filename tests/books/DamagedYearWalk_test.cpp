@@ -8,6 +8,7 @@
 #include <QFile>
 #include <functional>
 
+#include "accountsets/WrapHome.h"
 #include "books/DetailLedger.h"
 #include "books/GeneralLedger.h"
 #include "books/LedgerQueries.h"
@@ -62,8 +63,14 @@ TEST_F(DamagedYearWalk, ReadsOfTheSetsRecordAndItsPeriodsTellTheDamageOnceAndSho
     const MonthClose::Result closed = MonthClose::Close(1);
     return closed.Status == MonthClose::Outcome::Failed ? QString() : QStringLiteral("结账：") + closed.Message;
   };
+  const auto setInfo = [] {
+    QStringList facts;
+    return ModWrapHome::ReadCorInfo(&facts) || !facts.isEmpty() ? QStringLiteral("账套信息：") + facts.join(u',')
+                                                                : QString();
+  };
   const WalkRoad roads[] = {
       {"TBL_Range", "the profit statement", profit},
+      {"TBL_AccountWrapInfo", "the set's facts on the desk", setInfo},
       {"TBL_Range", "the ledgers' periods", periods},
       {"TBL_Range", "the month close", close},
       {"TBL_AccountWrapInfo", "the general ledger", generalLedger},

@@ -131,7 +131,8 @@ frmAccountWrapInfo::frmAccountWrapInfo(QWidget* parent) : QWidget(parent) {
 
 void frmAccountWrapInfo::ShowCorInfo() {
   QStringList values;
-  if (!ModWrapHome::ReadCorInfo(&values)) return;
+  // Facts that could not be read are none: the page shows no placeholder as if they were unfilled.
+  if (!ModWrapHome::ReadCorInfo(&values)) values = QStringList(16, QString());
   for (int i = 0; i < values.size() && i < 16; ++i) values_[i]->setText(values[i]);
 }
 

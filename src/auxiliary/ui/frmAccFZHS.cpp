@@ -101,7 +101,7 @@ QString frmAccFZHS::PrintHeader() const {
 }
 
 void frmAccFZHS::DoPrint() {
-  if (!FilledOrReadAgain()) return;
+  if (RefusedUnfilled(QStringLiteral("对不起，没有要打印的数据!"))) return;
   if (Sheet().RowCount() == 0) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"));
     return;

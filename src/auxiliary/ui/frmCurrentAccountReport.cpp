@@ -123,8 +123,8 @@ void frmCurrentAccountReport::WriteRow(GridModel& grid, int row, const ModItemLe
 bool frmCurrentAccountReport::Fill(GridModel& grid) {
   SetPeriodCaption(DateCaption(range_));
   if (!statement_) {
-    // Built once per query: paging only picks one of its pages. A currency that cannot be read is
-    // told, never shown blank as the account's.
+    // Built once per query: paging only picks one of its pages.
+    // An account that cannot be read is no account without a currency.
     const std::optional<QString> currency = ModItemLedger::StatementCurrency(accCode_);
     if (!currency) {
       ModCommon::ShowInternalError();
@@ -184,7 +184,7 @@ QString frmCurrentAccountReport::PrintHeader() const {
 }
 
 void frmCurrentAccountReport::DoPrint() {
-  if (!FilledOrReadAgain()) return;
+  if (RefusedUnfilled(QStringLiteral("对不起，没有要打印的数据!"))) return;
   // The page as shown, its twelve columns as plain texts: the print has no yellow rows.
   const GridModel& sheet = Sheet();
   GridModel copy(sheet.RowCount(), kShownColumns);

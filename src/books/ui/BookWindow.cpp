@@ -135,6 +135,8 @@ bool BookWindow::Rebuild() {
   } catch (const std::exception&) {
     told = false;
   }
+  filled_ = filled;
+  damaged_ = !filled && ModCommon::MetDamage();
   // Drawing resumes whatever happened, so the user sees what was filled.
   sheet_->SetRedraw(true);
   AfterFill();
@@ -142,11 +144,8 @@ bool BookWindow::Rebuild() {
     wait.Restore();
     ModCommon::ShowInternalError(windowTitle());
   }
-  damaged_ = !filled && ModCommon::MetDamage();
   return filled;
 }
-
-bool BookWindow::FilledOrReadAgain() { return !damaged_ || Rebuild(); }
 
 BookWindow* BookWindow::Open(BookWindow* book) {
   if (!book) return nullptr;
@@ -188,8 +187,27 @@ void BookWindow::Activated() {
   if (cmdReturnSearchPage->isVisible() && cmdReturnSearchPage->isEnabled()) cmdReturnSearchPage->setFocus();
 }
 
+bool BookWindow::RefusedUnfilled(const QString& nothing) const {
+  if (filled_) return false;
+  if (damaged_) {
+    ModCommon::TellDamage(Title());
+  } else {
+    ModCommon::ShowMsg(nothing);
+  }
+  return true;
+}
+
+void BookWindow::ShowUnread() {
+  sheet_->SetRedraw(false);
+  SetupGrid(*sheet_);
+  sheet_->SetRedraw(true);
+  filled_ = false;
+  damaged_ = true;
+  AfterFill();
+}
+
 void BookWindow::DoCopyData() {
-  if (!FilledOrReadAgain()) return;
+  if (RefusedUnfilled(QStringLiteral("对不起，没有要导出的数据!"))) return;
   // The export asks where to write the workbook and tells every outcome itself; a wait box would
   // only stand over its file chooser, so there is none.
   const int first = ExportFirstRow();
@@ -198,7 +216,7 @@ void BookWindow::DoCopyData() {
 }
 
 void BookWindow::DoPrint() {
-  if (!FilledOrReadAgain()) return;
+  if (RefusedUnfilled(QStringLiteral("对不起，没有要打印的数据!"))) return;
   if (sheet_->RowCount() == 0) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"));
     return;

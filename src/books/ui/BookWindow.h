@@ -52,7 +52,8 @@ class BookWindow : public QWidget {
   // maximised in front. nullptr when the main window has no room for it (the book is deleted).
   static BookWindow* Open(BookWindow* book);
 
-  // 复制数据到Excel(&C): the whole grid, with the book's header, to a workbook.
+  // 复制数据到Excel(&C): the whole grid, with the book's header, to a workbook. A book whose fill
+  // failed has nothing to export: its grid holds no figures, or a statement's items without them.
   void DoCopyData();
   // 打印预览(&P): the grid under the book's print header, in the print preview.
   virtual void DoPrint();
@@ -60,10 +61,6 @@ class BookWindow : public QWidget {
   void ReturnToQuery();
 
  protected:
-  // Whether the sheet holds what could be read: a sheet the year's damage left empty is no "nothing
-  // to print or export", and is filled again first; false, the damage told again, when it still
-  // cannot be.
-  bool FilledOrReadAgain();
   // The book's columns, header rows and number cells; laid out before every fill, so that even a
   // failed fill leaves a grid with its headers.
   virtual void SetupGrid(GridModel& grid) const = 0;
@@ -87,6 +84,14 @@ class BookWindow : public QWidget {
   // Builds the query dialog with this book's choices restored; called once the window is gone,
   // from values the book copied out beforehand.
   virtual std::function<void()> HandBack() const = 0;
+
+  // Whether the last fill failed, and then tells why nothing can be printed or exported from the
+  // window: the year's damage again, with its remedy, or `nothing` for any other failure, which
+  // was told as the window loaded.
+  bool RefusedUnfilled(const QString& nothing) const;
+  // The grid laid out without figures after a read of another task of the window (a print) met
+  // the year's damage, which that read has told: the window shows the book as unread.
+  void ShowUnread();
 
   void SetPeriodCaption(const QString& text);
   // The title and period labels under the names a window gives them.
@@ -113,8 +118,9 @@ class BookWindow : public QWidget {
   class QHBoxLayout* titleRow_ = nullptr;
   class QHBoxLayout* buttonRow_ = nullptr;
   bool firstActivation_ = false;
-  bool damaged_ = false;  // the last fill met the open year's damage
   bool watching_ = false;
+  bool filled_ = false;
+  bool damaged_ = false;
 };
 
 // The common report header of the print preview: fonts 1 to 3 (Arial 27 bold; Times 15 twice).

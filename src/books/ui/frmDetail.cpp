@@ -11,6 +11,7 @@
 #include "books/DetailLedger.h"
 #include "books/LedgerPrint.h"
 #include "books/ui/frmDetailSearch.h"
+#include "data/DamagedSet.h"
 #include "data/Messages.h"
 #include "grid/ui/ModPrintReport.h"
 #include "grid/ui/SpreadGrid.h"
@@ -166,7 +167,7 @@ void frmDetail::OpenVoucherOf(int row) {
 }
 
 void frmDetail::DoPrint() {
-  if (!FilledOrReadAgain()) return;
+  if (RefusedUnfilled(QStringLiteral("对不起，没有要打印的数据!"))) return;
   if (query_.AccountRange.isEmpty()) {
     ModCommon::ShowMsg(QStringLiteral("对不起，没有要打印的数据!"));
     return;
@@ -197,7 +198,13 @@ void frmDetail::DoPrint() {
         Books::DetailPrintHeader(ModAccountWrap::AccountWrap().GetCurrentWrapName(), PeriodCaption());
     ModPrintReport::ShowPrintPreview(print, header, QString(), false, 0.3, 0.3, 0.5, 0.3, 2, this);
   }
-  Rebuild();
+  // The account shown before cannot be read again from a year the print found damaged, and a
+  // second reading would only tell the damage twice.
+  if (!built && ModCommon::MetDamage()) {
+    ShowUnread();
+  } else {
+    Rebuild();
+  }
   Grid()->show();
   LabelACCName->show();
 }

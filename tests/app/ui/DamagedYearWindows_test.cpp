@@ -3,6 +3,7 @@
 // without accounts, a broken tree, an account that does not exist or a list read in silence.
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/ui/frmAccountSelect.h"
+#include "accountsets/ui/frmAccountWrapInfo.h"
 #include "auxiliary/ui/frmCurrentAccountReportSel.h"
 #include "masterdata/ui/frmRateShow.h"
 #include "support/DamagedBooks.h"
@@ -55,6 +57,16 @@ TEST_F(DamagedYearWindows, TheStatementDialogTellsAnUnreadChartNotAnAccountThatD
   NextAct();
   EXPECT_FALSE(dialog.Confirm());
   ExpectToldOnce();
+}
+
+TEST_F(DamagedYearWindows, TheSetsFactsPageShowsNoFactsOfAnUnreadYear) {
+  Damage(QStringLiteral("TBL_AccountWrapInfo"));
+  frmAccountWrapInfo page;
+  ExpectToldOnce();
+  for (const char* fact : {"lblCmpName", "lblCmpWrapStartDate", "lblCmpNatualMoney"}) {
+    SCOPED_TRACE(fact);
+    EXPECT_EQ(page.findChild<QLabel*>(QString::fromLatin1(fact))->text(), QString());
+  }
 }
 
 }  // namespace
