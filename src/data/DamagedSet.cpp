@@ -41,7 +41,7 @@ QString DamagedSetText() {
   const QString what =
       notOwn.isEmpty()
           ? QString(QStringLiteral("】的年度文件已损坏，无法读取：") + file)
-          : QString(QStringLiteral("】的年度文件的结构与本程序建立的不同，本程序不再读写它：") + file + QLatin1Char('\n') + notOwn +
+          : QString(QStringLiteral("】的年度文件的结构与本程序建立的不同，本程序不再写入它：") + file + QLatin1Char('\n') + notOwn +
                     QStringLiteral("\n如果这是用其它工具改动的，也可以用那个工具改回后重新登录。"));
   return QStringLiteral("账套【") + set + what + QLatin1Char('\n') + BackupsLine(set) + QLatin1Char('\n') +
          (mayRestore ? RestoreAtLogonLine() : WhoMayRestoreLine());
