@@ -147,7 +147,10 @@ RunResult Generate();
 namespace Sql {
 // A derived table of every card: every TBL_GLInfo column plus `inMonth` (year * 12 + month of its
 // in-date), `bookedMonth` and `booked` (where the runs had brought it before the period: the month
-// of its life and the accumulated depreciation in cents). Needs only ?4 and ?5.
+// of its life and the accumulated depreciation in cents), `recorded` and `recordedMonth` (what the
+// period's run charged it, in cents, and the month of its life it brought it to; NULL where it
+// charged nothing) and `later` (what the runs of later months charged it, in cents). Needs only ?4
+// and ?5.
 QString Booked();
 // A derived table of the due cards: every column of Booked plus `k` (the month of life), `taken`
 // (the accumulated depreciation before the period, in cents), `reached` (its schedule after month
