@@ -23,4 +23,9 @@ QString DepreciationWarning(int year, int period);
 // Nothing, silently, when the file cannot be read: it is asked again inside the close's write.
 std::optional<QString> DepreciationRefusal(int year, int period);
 
+// The cards the month's depreciation voucher charges otherwise than they are due now, by code, for
+// the refusal to name: "固定资产[<code> <name>]：凭证计提<x>元，按卡片应计提<y>元", joined by "；" and
+// ended by "。"; "" when every card's charge agrees. Nothing, silently, when the file cannot be read.
+std::optional<QString> MismatchedCards(int year, int period);
+
 }  // namespace ModClose

@@ -27,6 +27,7 @@
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/User.h"
+#include "periodend/CloseProcedure.h"
 #include "periodend/DepreciationWarning.h"
 #include "opening/AssetSheet.h"
 #include "periodend/MonthClose.h"
@@ -764,6 +765,35 @@ TEST_F(DepreciationLedger, AVoucherRightByAccountButWrongByCardKeepsItsMonthFrom
   EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(GLC_GDZCId || ' ' || GLC_Amount, ', ') FROM (SELECT * FROM "
                                  "TBL_GLICharge WHERE GLC_Range = 4 AND GLC_GDZCId IN ('X', 'Y') ORDER BY GLC_GDZCId)")),
             QStringLiteral("X 200.0, Y 100.0"));
+}
+
+// The close of a month whose run no longer matches the cards, by the close's button: the refusal
+// names each card with what the voucher charges it and what it is due, and comes before the backup
+// is offered, which a month the close refuses does not need.
+TEST_F(DepreciationLedger, TheCloseNamesTheCardsARunNoLongerMatchesBeforeOfferingABackup) {
+  struct BackupView : ModClose::NoCloseView {
+    bool CanOfferBackup() const override { return true; }
+  };
+  const LedgerCard pair[] = {
+      {"X", "150204", 6000, "0", 60, QDate(2009, 3, 10), 0, 100, 100, 0, 0, ClsGLInfo::Typed::No},
+      {"Y", "150204", 12000, "0", 60, QDate(2009, 3, 10), 0, 200, 200, 0, 0, ClsGLInfo::Typed::No}};
+  for (int period = 1; period <= 3; ++period) PlainMonth(period);
+  for (const LedgerCard& spec : pair) ASSERT_TRUE(LedgerCardOf(spec).Save(ClsGLInfo::SaveMode::AddNew)) << spec.id;
+  Run(4);
+  ClsGLInfo corrected = LedgerCardOf(pair[1]);
+  corrected.RZYZ = corrected.GDZCAmountQC = corrected.GDZCAmountNC = corrected.JZ = 12060;
+  corrected.MonthZJE = corrected.LastMonthZJE = 201;
+  ASSERT_TRUE(corrected.Save(ClsGLInfo::SaveMode::Update));
+  PostMonth(4);
+  EXPECT_EQ(ModClose::MismatchedCards(2009, 4),
+            std::optional<QString>(QStringLiteral("固定资产[Y 设备Y]：凭证计提200.00元，按卡片应计提201.00元。")));
+  prompter.Clear();
+  BackupView view;
+  EXPECT_EQ(ModClose::RunClose(view), ModClose::CloseEnd::Stopped);
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成2009年4期的计提折旧凭证。\n"
+                                       "固定资产[Y 设备Y]：凭证计提200.00元，按卡片应计提201.00元。")});
+  EXPECT_FALSE(ModAccountWrap::AccountWrap().IsRangeClosed(4));
 }
 
 // A card the runs have charged cannot be deleted, on any road that deletes one: its charges would
