@@ -161,6 +161,9 @@ QString DueCards();
 // For the report of a closed period: the cards due in it and those the period's run charged, with
 // the columns of DueCards, `cents` being what the run charged (0 where the month was not charged).
 QString PeriodCards();
+// A card's schedule after `months` months of its life, in cents, on the derived table `t` of Booked
+// or DueCards (its mc, dc and cap columns).
+QString AccumulatedAfter(const QString& t, const QString& months);
 // A disposed card was in use in every month up to its disposal's: it is due in a month reopened
 // after the disposal as in the disposal's own month.
 std::optional<DbParams> Params(int year, int period);

@@ -163,6 +163,19 @@ std::optional<QString> MismatchedCards(int year, int period) {
   return told.join(QStringLiteral("；")) + QStringLiteral("。");
 }
 
+std::optional<QString> DeletedRunNotice(int year, int period) {
+  // What the month owes a card leaves its own run out: as the voucher stands and once it is gone.
+  const std::optional<DbParams> params = ModDepreciation::Sql::Params(year, period);
+  if (!params) return std::nullopt;
+  const std::optional<QStringList> owed = DisposedOwed(*params);
+  if (!owed) return std::nullopt;
+  if (owed->isEmpty()) return QString();
+  const QString month = ModAccountWrap::PeriodName(year, period);
+  return QStringLiteral("固定资产") + owed->join(QStringLiteral("、")) + QStringLiteral("已于") + month +
+         QStringLiteral("清理，删除该期的计提折旧凭证后，") + month + QStringLiteral("不能结账，直到重新生成") + month +
+         QStringLiteral("的计提折旧凭证。");
+}
+
 std::optional<QString> DepreciationRefusal(int year, int period) {
   const PeriodRows::MonthDates month = PeriodRows::MonthOf(period, year);
   const DbValue from(month.From);
