@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -141,24 +142,30 @@ QString AccumulatedAfter(const QString& t, const QString& months) {
       .arg(months, t);
 }
 
-// What the runs recorded against each card, in one pass over the charges grouped by card, where a
-// look-up per card and figure, repeated wherever the figure is used, took most of a run's time:
-// `chargedMonth` and `chargedCents` (periods 1 to ?5 - 1), `recorded` and `recordedMonth` (period
-// ?5; NULL where its run charged nothing), `later` (the periods after it, in cents). A card without
-// a row has none here: its figures are NULL, and the caller counts them as nothing charged.
-const QString kCharges = QStringLiteral(
-    "(SELECT GLC_GDZCId AS chargedId, "
-    "max(CASE WHEN GLC_Range BETWEEN 1 AND ?5 - 1 THEN GLC_Month END) AS chargedMonth, "
-    "total(CASE WHEN GLC_Range BETWEEN 1 AND ?5 - 1 THEN round(GLC_Amount * 100) END) AS chargedCents, "
-    "sum(CASE WHEN GLC_Range = ?5 THEN round(GLC_Amount * 100) END) AS recorded, "
-    "max(CASE WHEN GLC_Range = ?5 THEN GLC_Month END) AS recordedMonth, "
-    "total(CASE WHEN GLC_Range > ?5 THEN round(GLC_Amount * 100) END) AS later "
-    "FROM TBL_GLICharge GROUP BY GLC_GDZCId)");
-// The row carried from the year before, the last written where a card has more than one: the
-// engine takes a bare column from the row that gives max() its value.
-const QString kCarried = QStringLiteral(
-    "(SELECT GLC_GDZCId AS carriedId, GLC_Month AS carriedMonth, round(GLC_Amount * 100) AS carriedCents, "
-    "max(GLC_Serial) AS carriedSerial FROM TBL_GLICharge WHERE GLC_Range = 0 GROUP BY GLC_GDZCId)");
+// Each card's row of figures, narrow and computed once: `rid` (its rowid), `inMonth`, `mc`, `dc`,
+// `cap`, `afterCut` from its own columns, and what the runs recorded against it, in one grouped pass
+// over its charges through their card index: `chargedMonth` and `chargedCents` (periods 1 to ?5 - 1),
+// `recorded` and `recordedMonth` (period ?5; NULL where its run charged nothing), `later` (the
+// periods after it, in cents) and `carriedSerial` (the row carried from the year before, the last
+// written where a card has more than one). The engine keeps a grouped row as it is, where it merges
+// plain layers and repeats their date and amount expressions at every use: the layers above read
+// these as columns. A card without charges has NULL for them, and the callers count nothing charged.
+QString CardChargeFigures() {
+  return QStringLiteral("(SELECT TBL_GLInfo.rowid AS rid, ") + MonthIndexOf(QStringLiteral("GLI_GDZCInDate")) +
+         QStringLiteral(" AS inMonth, round(GLI_MonthZJE * 100) AS mc, round(GLI_LJZJOffset * 100) AS dc, "
+                        "max(round(GLI_RZYZ * 100) - round(GLI_YJJCZ * 100), round(GLI_LJZJOffset * 100)) AS cap, "
+                        "CASE WHEN GLI_IsClean = 1 AND length(GLI_GDZCCutDate) >= 7 THEN ") +
+         MonthIndexOf(QStringLiteral("GLI_GDZCCutDate")) +
+         QStringLiteral(" + 1 END AS afterCut, "
+                        "max(GLC_Month) FILTER (WHERE GLC_Range BETWEEN 1 AND ?5 - 1) AS chargedMonth, "
+                        "total(round(GLC_Amount * 100)) FILTER (WHERE GLC_Range BETWEEN 1 AND ?5 - 1) AS chargedCents, "
+                        "sum(round(GLC_Amount * 100)) FILTER (WHERE GLC_Range = ?5) AS recorded, "
+                        "max(GLC_Month) FILTER (WHERE GLC_Range = ?5) AS recordedMonth, "
+                        "total(round(GLC_Amount * 100)) FILTER (WHERE GLC_Range > ?5) AS later, "
+                        "max(GLC_Serial) FILTER (WHERE GLC_Range = 0) AS carriedSerial "
+                        "FROM TBL_GLInfo LEFT JOIN TBL_GLICharge ON GLC_GDZCId = TBL_GLInfo.GLI_GDZCId "
+                        "GROUP BY TBL_GLInfo.GLI_GDZCId)");
+}
 
 QString Booked() {
   // Without a row carried from the year before (the set's first year, or a file a release before
@@ -175,16 +182,12 @@ QString Booked() {
              "coalesce(s.carriedMonth, s.datesMonth) AS startMonth, coalesce(s.carriedCents, ") +
          AccumulatedAfter(QStringLiteral("s"), QStringLiteral("s.datesMonth")) +
          QStringLiteral(") AS startCents FROM (SELECT c.*, ") + startMonth +
-         QStringLiteral(" AS datesMonth FROM (SELECT TBL_GLInfo.*, ") + MonthIndexOf(QStringLiteral("GLI_GDZCInDate")) +
-         QStringLiteral(" AS inMonth, round(GLI_MonthZJE * 100) AS mc, round(GLI_LJZJOffset * 100) AS dc, "
-                        "max(round(GLI_RZYZ * 100) - round(GLI_YJJCZ * 100), round(GLI_LJZJOffset * 100)) AS cap, "
-                        "CASE WHEN GLI_IsClean = 1 AND length(GLI_GDZCCutDate) >= 7 THEN ") +
-         MonthIndexOf(QStringLiteral("GLI_GDZCCutDate")) +
-         QStringLiteral(" + 1 END AS afterCut, ch.chargedMonth, coalesce(ch.chargedCents, 0.0) AS chargedCents, "
-                        "ch.recorded, ch.recordedMonth, coalesce(ch.later, 0.0) AS later, cr.carriedMonth, "
-                        "cr.carriedCents FROM TBL_GLInfo LEFT JOIN ") +
-         kCharges + QStringLiteral(" AS ch ON ch.chargedId = TBL_GLInfo.GLI_GDZCId LEFT JOIN ") + kCarried +
-         QStringLiteral(" AS cr ON cr.carriedId = TBL_GLInfo.GLI_GDZCId) AS c) AS s) AS b)");
+         QStringLiteral(" AS datesMonth FROM (SELECT TBL_GLInfo.*, f.inMonth, f.mc, f.dc, f.cap, f.afterCut, "
+                        "f.chargedMonth, coalesce(f.chargedCents, 0.0) AS chargedCents, f.recorded, f.recordedMonth, "
+                        "coalesce(f.later, 0.0) AS later, (SELECT GLC_Month FROM TBL_GLICharge WHERE GLC_Serial = "
+                        "f.carriedSerial) AS carriedMonth, (SELECT round(GLC_Amount * 100) FROM TBL_GLICharge WHERE "
+                        "GLC_Serial = f.carriedSerial) AS carriedCents FROM ") +
+         CardChargeFigures() + QStringLiteral(" AS f JOIN TBL_GLInfo ON TBL_GLInfo.rowid = f.rid) AS c) AS s) AS b)");
 }
 
 namespace {
@@ -247,32 +250,33 @@ struct RunCard {
 // The due cards of the period, by code, read once: the run, its window and the close's checks take
 // the list, the voucher's lines and the accounts to check from the one read.
 std::optional<std::vector<RunCard>> ReadRunCards(const DbParams& params) {
-  const auto rows = Database::GetRecordset(
+  // Read in place: five thousand cards kept as recordset values first cost a run as much again.
+  std::vector<RunCard> cards;
+  const bool read = Database::ForEachRow(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, due.k, "
                      "due.GLI_UseMonth, due.cents, due.inMonth, due.bookedMonth FROM ") +
           Sql::DueCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
-      params);
-  if (!rows) return std::nullopt;
-  std::vector<RunCard> cards;
-  cards.reserve(rows->RecordCount());
-  for (int row = 0; row < rows->RecordCount(); ++row) {
-    RunCard run;
-    DueCard& card = run.card;
-    card.id = rows->Value(row, 0).ToString();
-    card.name = rows->Value(row, 1).ToString();
-    card.expenseAccount = rows->Value(row, 2).ToString();
-    card.depreciationAccount = rows->Value(row, 3).ToString();
-    card.month = rows->Value(row, 4).ToInt();
-    card.life = rows->Value(row, 5).ToInt();
-    run.cents = rows->Value(row, 6).ToInt64();
-    card.amount = Amount::FromCents(static_cast<double>(run.cents));
-    const int inMonth = rows->Value(row, 7).ToInt();
-    const int booked = rows->Value(row, 8).ToInt();
-    run.from = inMonth + booked + 1;
-    run.to = inMonth + std::min(card.month - 1, std::min(card.month, card.life));
-    if (run.cents > 0) card.catchUp = CatchUpNote(run.from, run.to);
-    cards.push_back(std::move(run));
-  }
+      params, [&cards](const DbRow& row) {
+        // Figures worked out in the engine come as whole numbers in doubles: taken to the nearest.
+        const auto whole = [&row](int column) { return static_cast<qint64>(std::llround(row.Double(column))); };
+        RunCard run;
+        DueCard& card = run.card;
+        card.id = row.Text(0);
+        card.name = row.Text(1);
+        card.expenseAccount = row.Text(2);
+        card.depreciationAccount = row.Text(3);
+        card.month = static_cast<int>(whole(4));
+        card.life = static_cast<int>(whole(5));
+        run.cents = whole(6);
+        card.amount = Amount::FromCents(static_cast<double>(run.cents));
+        const int inMonth = static_cast<int>(whole(7));
+        const int booked = static_cast<int>(whole(8));
+        run.from = inMonth + booked + 1;
+        run.to = inMonth + std::min(card.month - 1, std::min(card.month, card.life));
+        if (run.cents > 0) card.catchUp = CatchUpNote(run.from, run.to);
+        cards.push_back(std::move(run));
+      });
+  if (!read) return std::nullopt;
   return cards;
 }
 
@@ -472,7 +476,8 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   const ClsBillMaster& stored = bills.front();
   // What the voucher charges each card, against it (the old voucher's went with it), and each card's
   // counter the month of its life the charge brought it to, taken from those rows: the due cards
-  // are read once, inside this transaction.
+  // are read once, inside this transaction. A counter already there (the month run again) keeps its
+  // row unwritten.
   static const QStringList chargeColumns{QStringLiteral("GLC_GDZCId"), QStringLiteral("GLC_MasterId"),
                                          QStringLiteral("GLC_Range"), QStringLiteral("GLC_Month"),
                                          QStringLiteral("GLC_Amount")};
@@ -490,7 +495,8 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
     if (!recorded) return Failing(year, period, QStringLiteral("charges not recorded"), tell);
     const int counted = Database::ExecuteOn(
         QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = ch.GLC_Month FROM (SELECT GLC_GDZCId, GLC_Month FROM "
-                       "TBL_GLICharge WHERE GLC_MasterId = ?1) AS ch WHERE TBL_GLInfo.GLI_GDZCId = ch.GLC_GDZCId"),
+                       "TBL_GLICharge WHERE GLC_MasterId = ?1) AS ch WHERE TBL_GLInfo.GLI_GDZCId = ch.GLC_GDZCId AND "
+                       "TBL_GLInfo.GLI_UsedMonth IS NOT ch.GLC_Month"),
         Database::Connection(), {stored.MasterId});
     if (counted < 0) return Failing(year, period, QStringLiteral("counters not written"), tell);
   }
