@@ -50,6 +50,13 @@ std::optional<QString> CorrectedCardNotice(const QString& code, int year, int pe
 }
 
 std::optional<QString> CaughtUpNotice(int year, int period) {
+  // The month's own run in its turn, with no later one standing, reads no card.
+  const auto later = Database::GetValue(
+      QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM TBL_GLICharge WHERE GLC_Range > ? AND GLC_Range <= 12 AND "
+                     "GLC_MasterId IS NOT NULL LIMIT 1)"),
+      {period});
+  if (!later) return std::nullopt;
+  if (later->ToInt64() == 0) return QString();
   const std::optional<DbParams> params = ModDepreciation::Sql::Params(year, period);
   if (!params) return std::nullopt;
   // A later run that caught this month up brought the card, from where it stood before this month,
