@@ -1,7 +1,7 @@
 // The monthly depreciation run on the generated year (QUORVANE_BENCH_YEAR names the program folder
 // quorvane_generate filled): 5,000 cards over 40 expense accounts, all due in the current period,
 // listed with their charges, booked as one voucher and their month counters written, as
-// 生成计提折旧凭证 does. Target < 1 s.
+// 生成计提折旧凭证 does. Target < 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <QDate>

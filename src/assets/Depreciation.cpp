@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "accounts/AccountLookups.h"
 #include "accountsets/AccountWrap.h"
@@ -31,9 +33,6 @@ namespace {
 QString MonthIndexOf(const QString& column) {
   return QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER))").arg(column);
 }
-
-// Months from the in-date's month to the period's, days ignored.
-const QString kMonthOfLife = QStringLiteral("(?3 - ") + MonthIndexOf(QStringLiteral("GLI_GDZCInDate")) + QLatin1Char(')');
 
 // year * 12 + month of a date text read from the file; nothing when it is no date.
 std::optional<int> MonthIndex(const QString& text) {
@@ -143,16 +142,29 @@ QString AccumulatedAfter(const QString& t, const QString& months) {
       .arg(months, t);
 }
 
-// A card's charges recorded for periods 1 to ?5 - 1: `what` over their rows.
-QString ChargedBefore(const QString& what) {
-  return QStringLiteral("(SELECT ") + what +
-         QStringLiteral(" FROM TBL_GLICharge WHERE GLC_GDZCId = s.GLI_GDZCId AND GLC_Range BETWEEN 1 AND ?5 - 1)");
-}
-// The row carried from the year before: `what` of it; NULL where the card has none.
-QString Carried(const QString& what) {
-  return QStringLiteral("(SELECT ") + what +
-         QStringLiteral(" FROM TBL_GLICharge WHERE GLC_GDZCId = s.GLI_GDZCId AND GLC_Range = 0 "
-                        "ORDER BY GLC_Serial DESC LIMIT 1)");
+// Each card's row of figures, narrow and computed once: `rid` (its rowid), `inMonth`, `mc`, `dc`,
+// `cap`, `afterCut` from its own columns, and what the runs recorded against it, in one grouped pass
+// over its charges through their card index: `chargedMonth` and `chargedCents` (periods 1 to ?5 - 1),
+// `recorded` and `recordedMonth` (period ?5; NULL where its run charged nothing), `later` (the
+// periods after it, in cents) and `carriedSerial` (the row carried from the year before, the last
+// written where a card has more than one). The engine keeps a grouped row as it is, where it merges
+// plain layers and repeats their date and amount expressions at every use: the layers above read
+// these as columns. A card without charges has NULL for them, and the callers count nothing charged.
+QString CardChargeFigures() {
+  return QStringLiteral("(SELECT TBL_GLInfo.rowid AS rid, ") + MonthIndexOf(QStringLiteral("GLI_GDZCInDate")) +
+         QStringLiteral(" AS inMonth, round(GLI_MonthZJE * 100) AS mc, round(GLI_LJZJOffset * 100) AS dc, "
+                        "max(round(GLI_RZYZ * 100) - round(GLI_YJJCZ * 100), round(GLI_LJZJOffset * 100)) AS cap, "
+                        "CASE WHEN GLI_IsClean = 1 AND length(GLI_GDZCCutDate) >= 7 THEN ") +
+         MonthIndexOf(QStringLiteral("GLI_GDZCCutDate")) +
+         QStringLiteral(" + 1 END AS afterCut, "
+                        "max(GLC_Month) FILTER (WHERE GLC_Range BETWEEN 1 AND ?5 - 1) AS chargedMonth, "
+                        "total(round(GLC_Amount * 100)) FILTER (WHERE GLC_Range BETWEEN 1 AND ?5 - 1) AS chargedCents, "
+                        "sum(round(GLC_Amount * 100)) FILTER (WHERE GLC_Range = ?5) AS recorded, "
+                        "max(GLC_Month) FILTER (WHERE GLC_Range = ?5) AS recordedMonth, "
+                        "total(round(GLC_Amount * 100)) FILTER (WHERE GLC_Range > ?5) AS later, "
+                        "max(GLC_Serial) FILTER (WHERE GLC_Range = 0) AS carriedSerial "
+                        "FROM TBL_GLInfo LEFT JOIN TBL_GLICharge ON GLC_GDZCId = TBL_GLInfo.GLI_GDZCId "
+                        "GROUP BY TBL_GLInfo.GLI_GDZCId)");
 }
 
 QString Booked() {
@@ -167,19 +179,15 @@ QString Booked() {
   return QStringLiteral(
              "(SELECT b.*, CASE WHEN b.chargedMonth IS NULL THEN b.startMonth ELSE max(b.startMonth, b.chargedMonth) "
              "END AS bookedMonth, b.startCents + b.chargedCents AS booked FROM (SELECT s.*, "
-             "coalesce(") +
-         Carried(QStringLiteral("GLC_Month")) + QStringLiteral(", s.datesMonth) AS startMonth, coalesce(") +
-         Carried(QStringLiteral("round(GLC_Amount * 100)")) + QStringLiteral(", ") +
-         AccumulatedAfter(QStringLiteral("s"), QStringLiteral("s.datesMonth")) + QStringLiteral(") AS startCents, ") +
-         ChargedBefore(QStringLiteral("max(GLC_Month)")) + QStringLiteral(" AS chargedMonth, ") +
-         ChargedBefore(QStringLiteral("total(round(GLC_Amount * 100))")) +
-         QStringLiteral(" AS chargedCents FROM (SELECT c.*, ") + startMonth +
-         QStringLiteral(" AS datesMonth FROM (SELECT TBL_GLInfo.*, ") + MonthIndexOf(QStringLiteral("GLI_GDZCInDate")) +
-         QStringLiteral(" AS inMonth, round(GLI_MonthZJE * 100) AS mc, round(GLI_LJZJOffset * 100) AS dc, "
-                        "max(round(GLI_RZYZ * 100) - round(GLI_YJJCZ * 100), round(GLI_LJZJOffset * 100)) AS cap, "
-                        "CASE WHEN GLI_IsClean = 1 AND length(GLI_GDZCCutDate) >= 7 THEN ") +
-         MonthIndexOf(QStringLiteral("GLI_GDZCCutDate")) +
-         QStringLiteral(" + 1 END AS afterCut FROM TBL_GLInfo) AS c) AS s) AS b)");
+             "coalesce(s.carriedMonth, s.datesMonth) AS startMonth, coalesce(s.carriedCents, ") +
+         AccumulatedAfter(QStringLiteral("s"), QStringLiteral("s.datesMonth")) +
+         QStringLiteral(") AS startCents FROM (SELECT c.*, ") + startMonth +
+         QStringLiteral(" AS datesMonth FROM (SELECT TBL_GLInfo.*, f.inMonth, f.mc, f.dc, f.cap, f.afterCut, "
+                        "f.chargedMonth, coalesce(f.chargedCents, 0.0) AS chargedCents, f.recorded, f.recordedMonth, "
+                        "coalesce(f.later, 0.0) AS later, (SELECT GLC_Month FROM TBL_GLICharge WHERE GLC_Serial = "
+                        "f.carriedSerial) AS carriedMonth, (SELECT round(GLC_Amount * 100) FROM TBL_GLICharge WHERE "
+                        "GLC_Serial = f.carriedSerial) AS carriedCents FROM ") +
+         CardChargeFigures() + QStringLiteral(" AS f JOIN TBL_GLInfo ON TBL_GLInfo.rowid = f.rid) AS c) AS s) AS b)");
 }
 
 namespace {
@@ -194,13 +202,7 @@ QString InPeriod() {
   return QStringLiteral("(SELECT p.*, (p.k >= 1 AND p.GLI_UseMonth >= 1 AND ((p.GLI_GDZCEndDate > ?1 AND "
                         "p.k <= p.GLI_UseMonth) OR p.reached > p.taken)) AS due FROM (SELECT bk.*, ?3 - bk.inMonth "
                         "AS k, bk.booked AS taken, ") +
-         reached +
-         QStringLiteral(" AS reached, (SELECT sum(round(GLC_Amount * 100)) FROM TBL_GLICharge WHERE GLC_GDZCId = "
-                        "bk.GLI_GDZCId AND GLC_Range = ?5) AS recorded, (SELECT max(GLC_Month) FROM TBL_GLICharge "
-                        "WHERE GLC_GDZCId = bk.GLI_GDZCId AND GLC_Range = ?5) AS recordedMonth, (SELECT "
-                        "total(round(GLC_Amount * 100)) FROM TBL_GLICharge WHERE GLC_GDZCId = bk.GLI_GDZCId AND "
-                        "GLC_Range > ?5) AS later FROM ") +
-         Booked() +
+         reached + QStringLiteral(" AS reached FROM ") + Booked() +
          QStringLiteral(" AS bk WHERE bk.GLI_GDZCInDate < ?1 AND (bk.GLI_IsClean = 0 OR (bk.GLI_IsClean = 1 AND "
                         "bk.GLI_GDZCCutDate >= ?1 AND bk.GLI_GDZCCutDate < ?2))) AS p)");
 }
@@ -234,32 +236,103 @@ std::optional<DbParams> Params(int year, int period) {
 
 }  // namespace Sql
 
-std::optional<std::vector<DueCard>> DueCards(int year, int period) {
-  const std::optional<DbParams> params = Sql::Params(year, period);
-  if (!params) return std::nullopt;
-  const auto rows = Database::GetRecordset(
+namespace {
+
+// A due card as the run reads it, with the months its charge catches up (year * 12 + month,
+// `from` to `to`) and the charge in cents.
+struct RunCard {
+  DueCard card;
+  qint64 cents = 0;
+  int from = 0;
+  int to = -1;
+};
+
+// The due cards of the period, by code, read once: the run, its window and the close's checks take
+// the list, the voucher's lines and the accounts to check from the one read.
+std::optional<std::vector<RunCard>> ReadRunCards(const DbParams& params) {
+  // Read in place: five thousand cards kept as recordset values first cost a run as much again.
+  std::vector<RunCard> cards;
+  const bool read = Database::ForEachRow(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, due.k, "
                      "due.GLI_UseMonth, due.cents, due.inMonth, due.bookedMonth FROM ") +
           Sql::DueCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
-      *params);
-  if (!rows) return std::nullopt;
-  std::vector<DueCard> cards;
-  cards.reserve(rows->RecordCount());
-  for (int row = 0; row < rows->RecordCount(); ++row) {
-    DueCard card;
-    card.id = rows->Value(row, 0).ToString();
-    card.name = rows->Value(row, 1).ToString();
-    card.expenseAccount = rows->Value(row, 2).ToString();
-    card.depreciationAccount = rows->Value(row, 3).ToString();
-    card.month = rows->Value(row, 4).ToInt();
-    card.life = rows->Value(row, 5).ToInt();
-    card.amount = Amount::FromCents(rows->Value(row, 6).ToDouble());
-    if (rows->Value(row, 6).ToInt64() > 0) {
-      card.catchUp = CatchUpNote(rows->Value(row, 7).ToInt(), rows->Value(row, 8).ToInt(), card.month,
-                                 std::min(card.month, card.life));
-    }
-    cards.push_back(card);
+      params, [&cards](const DbRow& row) {
+        // Figures worked out in the engine come as whole numbers in doubles: taken to the nearest.
+        const auto whole = [&row](int column) { return static_cast<qint64>(std::llround(row.Double(column))); };
+        RunCard run;
+        DueCard& card = run.card;
+        card.id = row.Text(0);
+        card.name = row.Text(1);
+        card.expenseAccount = row.Text(2);
+        card.depreciationAccount = row.Text(3);
+        card.month = static_cast<int>(whole(4));
+        card.life = static_cast<int>(whole(5));
+        run.cents = whole(6);
+        card.amount = Amount::FromCents(static_cast<double>(run.cents));
+        const int inMonth = static_cast<int>(whole(7));
+        const int booked = static_cast<int>(whole(8));
+        run.from = inMonth + booked + 1;
+        run.to = inMonth + std::min(card.month - 1, std::min(card.month, card.life));
+        if (run.cents > 0) card.catchUp = CatchUpNote(run.from, run.to);
+        cards.push_back(std::move(run));
+      });
+  if (!read) return std::nullopt;
+  return cards;
+}
+
+std::vector<Line> LinesOfCards(const std::vector<RunCard>& cards) {
+  std::map<QString, Group> debits;
+  std::map<QString, Group> credits;
+  for (const RunCard& run : cards) {
+    AddTo(debits[run.card.expenseAccount], run.cents, run.from, run.to);
+    AddTo(credits[run.card.depreciationAccount], run.cents, run.from, run.to);
   }
+  std::vector<Line> lines = LinesOf(debits, true);
+  const std::vector<Line> creditLines = LinesOf(credits, false);
+  lines.insert(lines.end(), creditLines.begin(), creditLines.end());
+  return lines;
+}
+
+// The accounts of the chart that have sub-accounts: a code's sub-accounts are the codes that begin
+// with it, which sort right after it, so each is one look-up in the chart's key.
+std::optional<std::set<QString>> ParentAccounts() {
+  const auto rows = Database::GetRecordset(QStringLiteral(
+      "SELECT p.ACC_Code FROM TBL_Account p WHERE EXISTS (SELECT 1 FROM TBL_Account c WHERE c.ACC_Code > p.ACC_Code "
+      "AND c.ACC_Code < p.ACC_Code || char(1114111) AND substr(c.ACC_Code, 1, length(p.ACC_Code)) = p.ACC_Code)"));
+  if (!rows) return std::nullopt;
+  std::set<QString> parents;
+  for (int row = 0; row < rows->RecordCount(); ++row) parents.insert(rows->Value(row, 0).ToString());
+  return parents;
+}
+
+std::optional<QString> ParentAccountMessage(const std::vector<RunCard>& cards) {
+  // A card's account stands on a leaf as the card was saved; a sub-account added later takes the
+  // card along. A card brought in otherwise (an older file, an import) is stopped here, before a
+  // posting on a parent account would leave the trial balance of the leaves apart.
+  const std::optional<std::set<QString>> parents = ParentAccounts();
+  if (!parents) return std::nullopt;
+  for (const RunCard& run : cards) {
+    const DueCard& card = run.card;
+    const bool onExpense = parents->count(card.expenseAccount) != 0;
+    if (!onExpense && parents->count(card.depreciationAccount) == 0) continue;
+    return QStringLiteral("固定资产[") + card.id + QLatin1Char(' ') + card.name +
+           (onExpense ? QStringLiteral("]的费用科目：[") : QStringLiteral("]的折旧科目：[")) +
+           (onExpense ? card.expenseAccount : card.depreciationAccount) +
+           QStringLiteral("] 不是最子级科目，不能生成计提折旧凭证。");
+  }
+  return QString();
+}
+
+}  // namespace
+
+std::optional<std::vector<DueCard>> DueCards(int year, int period) {
+  const std::optional<DbParams> params = Sql::Params(year, period);
+  if (!params) return std::nullopt;
+  const std::optional<std::vector<RunCard>> runs = ReadRunCards(*params);
+  if (!runs) return std::nullopt;
+  std::vector<DueCard> cards;
+  cards.reserve(runs->size());
+  for (const RunCard& run : *runs) cards.push_back(run.card);
   return cards;
 }
 
@@ -270,27 +343,9 @@ std::optional<std::vector<Line>> VoucherLines(int year, int period) {
 }
 
 std::optional<std::vector<Line>> VoucherLines(const DbParams& params) {
-  // Card by card, so that each line can name the months its cards catch up.
-  const auto rows = Database::GetRecordset(
-      QStringLiteral("SELECT due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, due.cents, due.inMonth, due.bookedMonth, "
-                     "due.k, min(due.k, due.GLI_UseMonth) FROM ") +
-          Sql::DueCards() + QStringLiteral(" AS due"),
-      params);
-  if (!rows) return std::nullopt;
-  std::map<QString, Group> debits;
-  std::map<QString, Group> credits;
-  for (int row = 0; row < rows->RecordCount(); ++row) {
-    const qint64 cents = rows->Value(row, 2).ToInt64();
-    const int inMonth = rows->Value(row, 3).ToInt();
-    const int from = inMonth + rows->Value(row, 4).ToInt() + 1;
-    const int to = inMonth + std::min(rows->Value(row, 5).ToInt() - 1, rows->Value(row, 6).ToInt());
-    AddTo(debits[rows->Value(row, 0).ToString()], cents, from, to);
-    AddTo(credits[rows->Value(row, 1).ToString()], cents, from, to);
-  }
-  std::vector<Line> lines = LinesOf(debits, true);
-  const std::vector<Line> creditLines = LinesOf(credits, false);
-  lines.insert(lines.end(), creditLines.begin(), creditLines.end());
-  return lines;
+  const std::optional<std::vector<RunCard>> cards = ReadRunCards(params);
+  if (!cards) return std::nullopt;
+  return LinesOfCards(*cards);
 }
 
 QString CatchUpNote(int from, int to) {
@@ -365,25 +420,9 @@ std::optional<QString> ParentAccountMessage(int year, int period) {
 }
 
 std::optional<QString> ParentAccountMessage(const DbParams& params) {
-  // A card's account stands on a leaf as the card was saved; a sub-account added later takes the
-  // card along. A card brought in otherwise (an older file, an import) is stopped here, before a
-  // posting on a parent account would leave the trial balance of the leaves apart.
-  const QString hasChildren = QStringLiteral(
-      "EXISTS (SELECT 1 FROM TBL_Account c WHERE length(c.ACC_Code) > length(%1) "
-      "AND substr(c.ACC_Code, 1, length(%1)) = %1)");
-  const QString expense = hasChildren.arg(QStringLiteral("due.GLI_ZJFYAccCode"));
-  const QString depreciation = hasChildren.arg(QStringLiteral("due.GLI_LJZJAccCode"));
-  const auto rows = Database::GetRecordset(
-      QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, ") + expense +
-          QStringLiteral(" FROM ") + Sql::DueCards() + QStringLiteral(" AS due WHERE ") + expense +
-          QStringLiteral(" OR ") + depreciation + QStringLiteral(" ORDER BY due.GLI_GDZCId LIMIT 1"),
-      params);
-  if (!rows) return std::nullopt;
-  if (rows->RecordCount() == 0) return QString();
-  const bool onExpense = rows->Value(0, 4).ToInt() != 0;
-  return QStringLiteral("固定资产[") + rows->Value(0, 0).ToString() + QLatin1Char(' ') + rows->Value(0, 1).ToString() +
-         (onExpense ? QStringLiteral("]的费用科目：[") : QStringLiteral("]的折旧科目：[")) +
-         rows->Value(0, onExpense ? 2 : 3).ToString() + QStringLiteral("] 不是最子级科目，不能生成计提折旧凭证。");
+  const std::optional<std::vector<RunCard>> cards = ReadRunCards(params);
+  if (!cards) return std::nullopt;
+  return ParentAccountMessage(*cards);
 }
 
 namespace {
@@ -407,21 +446,22 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   // The set's start, which every amount is counted from, unread has been told: the run stops.
   const std::optional<DbParams> params = Sql::Params(year, period);
   if (!params) return RunResult{RunResult::Outcome::Failed, 0, 0};
-  const std::optional<std::vector<Line>> lines = VoucherLines(*params);
-  if (!lines) return Failing(year, period, QStringLiteral("lines unread"), tell);
-  const std::optional<QString> missing = MissingAccountMessage(*lines);
+  const std::optional<std::vector<RunCard>> cards = ReadRunCards(*params);
+  if (!cards) return Failing(year, period, QStringLiteral("lines unread"), tell);
+  const std::vector<Line> lines = LinesOfCards(*cards);
+  const std::optional<QString> missing = MissingAccountMessage(lines);
   if (!missing) return Failing(year, period, QStringLiteral("accounts unread"), tell);
   if (!missing->isEmpty()) {
     tell = [text = *missing] { ModCommon::ShowMsg(text); };
     return RunResult{RunResult::Outcome::Failed, 0, 0};
   }
-  const std::optional<QString> parent = ParentAccountMessage(*params);
+  const std::optional<QString> parent = ParentAccountMessage(*cards);
   if (!parent) return Failing(year, period, QStringLiteral("accounts unread"), tell);
   if (!parent->isEmpty()) {
     tell = [text = *parent] { ModCommon::ShowMsg(text); };
     return RunResult{RunResult::Outcome::Failed, 0, 0};
   }
-  std::vector<ClsBillMaster> bills{Voucher(billType, lastDay, *lines)};
+  std::vector<ClsBillMaster> bills{Voucher(billType, lastDay, lines)};
   if (!Amount::Equal(bills.front().DebitSum(), bills.front().CreditSum())) {
     return Failing(year, period, QStringLiteral("unbalanced"), tell);
   }
@@ -434,24 +474,32 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   if (replaced != ModBill::ReplaceOutcome::Done) return Failing(year, period, QStringLiteral("voucher not stored"), tell);
   Platform::StepDone("depreciation voucher stored");
   const ClsBillMaster& stored = bills.front();
-  // What the voucher charges each card, against it: the old voucher's went with it.
-  if (!stored.BillDetail().empty()) {
-    DbParams charged = *params;
-    charged.push_back(stored.MasterId);
-    if (Database::ExecuteOn(QStringLiteral("INSERT INTO TBL_GLICharge (GLC_GDZCId, GLC_MasterId, GLC_Range, "
-                                           "GLC_Month, GLC_Amount) SELECT due.GLI_GDZCId, ?6, ?5, "
-                                           "min(due.k, due.GLI_UseMonth), due.cents / 100.0 FROM ") +
-                                Sql::DueCards() + QStringLiteral(" AS due"),
-                            Database::Connection(), charged) < 0) {
-      return Failing(year, period, QStringLiteral("charges not recorded"), tell);
-    }
+  // What the voucher charges each card, against it (the old voucher's went with it), and each card's
+  // counter the month of its life the charge brought it to, taken from those rows: the due cards
+  // are read once, inside this transaction. A counter already there (the month run again) keeps its
+  // row unwritten.
+  static const QStringList chargeColumns{QStringLiteral("GLC_GDZCId"), QStringLiteral("GLC_MasterId"),
+                                         QStringLiteral("GLC_Range"), QStringLiteral("GLC_Month"),
+                                         QStringLiteral("GLC_Amount")};
+  if (!cards->empty()) {
+    const bool recorded = Database::InsertRows(
+        QStringLiteral("TBL_GLICharge"), chargeColumns, static_cast<int>(cards->size()),
+        [&cards, &stored, period](int i, DbRowValues& values) {
+          const RunCard& run = (*cards)[static_cast<size_t>(i)];
+          values.Add(run.card.id);
+          values.Add(static_cast<int>(stored.MasterId));
+          values.Add(period);
+          values.Add(std::min(run.card.month, run.card.life));
+          values.Add(static_cast<double>(run.cents) / 100.0);
+        });
+    if (!recorded) return Failing(year, period, QStringLiteral("charges not recorded"), tell);
+    const int counted = Database::ExecuteOn(
+        QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = ch.GLC_Month FROM (SELECT GLC_GDZCId, GLC_Month FROM "
+                       "TBL_GLICharge WHERE GLC_MasterId = ?1) AS ch WHERE TBL_GLInfo.GLI_GDZCId = ch.GLC_GDZCId AND "
+                       "TBL_GLInfo.GLI_UsedMonth IS NOT ch.GLC_Month"),
+        Database::Connection(), {stored.MasterId});
+    if (counted < 0) return Failing(year, period, QStringLiteral("counters not written"), tell);
   }
-  const int counted = Database::ExecuteOn(QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = min(") + kMonthOfLife +
-                                              QStringLiteral(", GLI_UseMonth) WHERE GLI_GDZCId IN (SELECT "
-                                                             "due.GLI_GDZCId FROM ") +
-                                              Sql::DueCards() + QStringLiteral(" AS due)"),
-                                          Database::Connection(), *params);
-  if (counted < 0) return Failing(year, period, QStringLiteral("counters not written"), tell);
   Platform::StepDone("depreciation counters written");
   if (!transaction.Commit()) return Failing(year, period, QStringLiteral("not committed"), tell);
 

@@ -147,7 +147,10 @@ RunResult Generate();
 namespace Sql {
 // A derived table of every card: every TBL_GLInfo column plus `inMonth` (year * 12 + month of its
 // in-date), `bookedMonth` and `booked` (where the runs had brought it before the period: the month
-// of its life and the accumulated depreciation in cents). Needs only ?4 and ?5.
+// of its life and the accumulated depreciation in cents), `recorded` and `recordedMonth` (what the
+// period's run charged it, in cents, and the month of its life it brought it to; NULL where it
+// charged nothing) and `later` (what the runs of later months charged it, in cents). Needs only ?4
+// and ?5.
 QString Booked();
 // A derived table of the due cards: every column of Booked plus `k` (the month of life), `taken`
 // (the accumulated depreciation before the period, in cents), `reached` (its schedule after month
@@ -158,6 +161,9 @@ QString DueCards();
 // For the report of a closed period: the cards due in it and those the period's run charged, with
 // the columns of DueCards, `cents` being what the run charged (0 where the month was not charged).
 QString PeriodCards();
+// A card's schedule after `months` months of its life, in cents, on the derived table `t` of Booked
+// or DueCards (its mc, dc and cap columns).
+QString AccumulatedAfter(const QString& t, const QString& months);
 // A disposed card was in use in every month up to its disposal's: it is due in a month reopened
 // after the disposal as in the disposal's own month.
 std::optional<DbParams> Params(int year, int period);

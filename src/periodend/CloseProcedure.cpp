@@ -156,12 +156,6 @@ CloseEnd RunClose(CloseView& view) {
   Database::ClearFailure();
   ModCommon::IsDepreciationRun = false;
   view.SetBusy(true);
-  // Whatever the user does in the backup window, the close goes on once it is shut.
-  if (view.CanOfferBackup() &&
-      ModCommon::ShowMsg(QStringLiteral("在结账之前建议先做数据备份，是否现在进行备份？"), Msg::YesNo + Msg::Question) ==
-          Msg::Yes) {
-    view.ShowBackup();
-  }
   const auto stop = [&view] {
     view.ShowWait(false);
     view.SetBusy(false);
@@ -189,8 +183,23 @@ CloseEnd RunClose(CloseView& view) {
     facts.depreciationWarning = DepreciationWarning(facts.year, facts.period);
     // Unread, it is asked again inside the close's write, which stops on it.
     facts.depreciationRefusal = DepreciationRefusal(facts.year, facts.period).value_or(QString());
+    // A run that no longer matches the cards names the cards and their figures.
+    if (facts.depreciationRefusal.startsWith(QStringLiteral("本月计提折旧凭证与固定资产卡片不符"))) {
+      const QString cards = MismatchedCards(facts.year, facts.period).value_or(QString());
+      if (!cards.isEmpty()) facts.depreciationRefusal += QLatin1Char('\n') + cards;
+    }
     // Damage met by either look is told once, and the close asks nothing of a damaged year.
     if (ModCommon::ToldDamage(QStringLiteral("frmClose"))) return stop();
+  }
+  // The month is judged before the backup is offered: a month the close refuses needs none. Whatever
+  // the user does in the backup window, the close goes on once it is shut.
+  if (facts.depreciationRefusal.isEmpty() && view.CanOfferBackup()) {
+    view.ShowWait(false);
+    if (ModCommon::ShowMsg(QStringLiteral("在结账之前建议先做数据备份，是否现在进行备份？"), Msg::YesNo + Msg::Question) ==
+        Msg::Yes) {
+      view.ShowBackup();
+    }
+    if (facts.statisticsWritten) view.ShowWait(true);
   }
 
   std::vector<bool> answers;

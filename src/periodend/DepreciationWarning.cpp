@@ -9,6 +9,7 @@
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/Messages.h"
+#include "data/VbFormat.h"
 #include "periodend/PeriodRows.h"
 
 namespace ModClose {
@@ -51,11 +52,14 @@ std::optional<bool> VouchersAsDue(const DbParams& params, const DbValue& from, c
   return wanted == found;
 }
 
-// Whether what the month's run recorded against each card is what each card is due now. The
-// voucher's lines are sums per account: two cards of one pair of accounts whose charges changed
-// places since the run (one corrected up, the other down) leave every line as it was while each
-// card stands charged with the other's amount.
-std::optional<bool> ChargesAsDue(const DbParams& params, int period) {
+// What each card is due for the period now, and what the period's run recorded against it, in
+// cents; a card left out of one has nothing there.
+struct ByCard {
+  std::map<QString, qint64> due;
+  std::map<QString, qint64> recorded;
+};
+
+std::optional<ByCard> ChargesByCard(const DbParams& params, int period) {
   const auto due = Database::GetRecordset(QStringLiteral("SELECT due.GLI_GDZCId, due.cents FROM ") +
                                               ModDepreciation::Sql::DueCards() +
                                               QStringLiteral(" AS due WHERE due.cents <> 0"),
@@ -70,7 +74,22 @@ std::optional<bool> ChargesAsDue(const DbParams& params, int period) {
     for (int r = 0; r < rows.RecordCount(); ++r) cents[rows.Value(r, 0).ToString()] = rows.Value(r, 1).ToInt64();
     return cents;
   };
-  return byCard(*due) == byCard(*recorded);
+  return ByCard{byCard(*due), byCard(*recorded)};
+}
+
+// Whether what the month's run recorded against each card is what each card is due now. The
+// voucher's lines are sums per account: two cards of one pair of accounts whose charges changed
+// places since the run (one corrected up, the other down) leave every line as it was while each
+// card stands charged with the other's amount.
+std::optional<bool> ChargesAsDue(const DbParams& params, int period) {
+  const std::optional<ByCard> charges = ChargesByCard(params, period);
+  if (!charges) return std::nullopt;
+  return charges->due == charges->recorded;
+}
+
+QString Yuan(qint64 cents) {
+  return ModFormat::FormatNumber(Amount::FromCents(static_cast<double>(cents)), QStringLiteral("##,###,###,##0.00")) +
+         QStringLiteral("元");
 }
 
 // The cards disposed of within the period that its run would still charge, as "[<code> <name>]".
@@ -120,6 +139,41 @@ QString DepreciationWarning(int year, int period) {
     return QString();
   }
   return due->ToInt64() > 0 ? QStringLiteral("本月未计提折旧") : QString();
+}
+
+std::optional<QString> MismatchedCards(int year, int period) {
+  const std::optional<DbParams> params = ModDepreciation::Sql::Params(year, period);
+  if (!params) return std::nullopt;
+  const std::optional<ByCard> charges = ChargesByCard(*params, period);
+  const auto names = Database::GetRecordset(QStringLiteral("SELECT GLI_GDZCId, GLI_GDZCName FROM TBL_GLInfo"));
+  if (!charges || !names) return std::nullopt;
+  std::map<QString, QString> nameOf;
+  for (int r = 0; r < names->RecordCount(); ++r) nameOf[names->Value(r, 0).ToString()] = names->Value(r, 1).ToString();
+  std::map<QString, std::pair<qint64, qint64>> cards;  // code: on the voucher, due by the card
+  for (const auto& [code, cents] : charges->recorded) cards[code].first = cents;
+  for (const auto& [code, cents] : charges->due) cards[code].second = cents;
+  QStringList told;
+  for (const auto& [code, cents] : cards) {
+    if (cents.first == cents.second) continue;
+    const auto name = nameOf.find(code);
+    told << QStringLiteral("固定资产[") + code + (name == nameOf.end() ? QString() : QLatin1Char(' ') + name->second) +
+                QStringLiteral("]：凭证计提") + Yuan(cents.first) + QStringLiteral("，按卡片应计提") + Yuan(cents.second);
+  }
+  if (told.isEmpty()) return QString();
+  return told.join(QStringLiteral("；")) + QStringLiteral("。");
+}
+
+std::optional<QString> DeletedRunNotice(int year, int period) {
+  // What the month owes a card leaves its own run out: as the voucher stands and once it is gone.
+  const std::optional<DbParams> params = ModDepreciation::Sql::Params(year, period);
+  if (!params) return std::nullopt;
+  const std::optional<QStringList> owed = DisposedOwed(*params);
+  if (!owed) return std::nullopt;
+  if (owed->isEmpty()) return QString();
+  const QString month = ModAccountWrap::PeriodName(year, period);
+  return QStringLiteral("固定资产") + owed->join(QStringLiteral("、")) + QStringLiteral("已于") + month +
+         QStringLiteral("清理，删除该期的计提折旧凭证后，") + month + QStringLiteral("不能结账，直到重新生成") + month +
+         QStringLiteral("的计提折旧凭证。");
 }
 
 std::optional<QString> DepreciationRefusal(int year, int period) {

@@ -23,4 +23,15 @@ QString DepreciationWarning(int year, int period);
 // Nothing, silently, when the file cannot be read: it is asked again inside the close's write.
 std::optional<QString> DepreciationRefusal(int year, int period);
 
+// Before the month's depreciation voucher is deleted: the cards disposed of in the month that its
+// run charges, which no later run sees, so that the month cannot close until it is run again:
+// "固定资产[<code> <name>]、[…]已于<Y>年<P>期清理，删除该期的计提折旧凭证后，<Y>年<P>期不能结账，直到重新生成
+// <Y>年<P>期的计提折旧凭证。"; "" when none. Nothing, silently, when the file cannot be read.
+std::optional<QString> DeletedRunNotice(int year, int period);
+
+// The cards the month's depreciation voucher charges otherwise than they are due now, by code, for
+// the refusal to name: "固定资产[<code> <name>]：凭证计提<x>元，按卡片应计提<y>元", joined by "；" and
+// ended by "。"; "" when every card's charge agrees. Nothing, silently, when the file cannot be read.
+std::optional<QString> MismatchedCards(int year, int period);
+
 }  // namespace ModClose

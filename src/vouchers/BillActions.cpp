@@ -6,10 +6,12 @@
 #include "admin/Rights.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/BusyText.h"
+#include "data/DateText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/SharedTransaction.h"
 #include "data/User.h"
+#include "periodend/DepreciationWarning.h"
 #include "periodend/PeriodMoved.h"
 #include "platform/Clock.h"
 #include "platform/StepPoints.h"
@@ -80,6 +82,22 @@ Deletion DeleteInTransaction(qint32 masterId) {
   Platform::StepDone("voucher delete checked");
   if (!Database::ExecuteBatch(DeleteStatements(*bill)) || !transaction.Commit()) return {};
   return {Deletion::Step::Deleted, {}};
+}
+
+// A month's depreciation voucher deleted leaves what its run charged a card disposed of in the
+// month to no later run, which no longer sees the card: the question says so first. Unread (an
+// older file's register may not hold what the run reads), the question is asked as for any
+// voucher: the month's close reads the cards again and refuses the month all the same.
+QString DeleteNotice(qint32 masterId) {
+  const auto rows = Database::GetRecordset(
+      QStringLiteral("SELECT VCH_Checked, VCH_EnterDate FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {masterId});
+  if (!rows || rows->RecordCount() == 0 || rows->Value(0, 0).ToString() != ModBill::kDepreciationTag) return QString();
+  const std::optional<QDate> day = DateText::ParseDate(rows->Value(0, 1).ToString());
+  // A file carried into a new year keeps no run of the year before to judge; the run of a closed
+  // month is not deleted.
+  if (!day || day->year() != ModAccountWrap::AccountWrap().GetYear().toInt()) return QString();
+  if (EditorCommands::IsMonthClosed(*day)) return QString();
+  return ModClose::DeletedRunNotice(day->year(), day->month()).value_or(QString());
 }
 
 // What the reversal found and made. Everything it decides from (the voucher's kind and state,
@@ -167,9 +185,12 @@ Outcome DeleteBill(qint32 masterId) {
     Warn(ModRights::kRefusal);
     return Outcome::Refused;
   }
-  if (ModCommon::ShowMsg(QStringLiteral("删除凭证后将无法恢复,确定删除吗?"), Msg::OKCancel + Msg::Exclamation) != Msg::OK)
-    return Outcome::Cancelled;
   const QString failed = QStringLiteral("凭证删除失败，请重试。");
+  const QString notice = DeleteNotice(masterId);
+  const QString question = QStringLiteral("删除凭证后将无法恢复,确定删除吗?");
+  if (ModCommon::ShowMsg(notice.isEmpty() ? question : notice + QLatin1Char('\n') + question,
+                         Msg::OKCancel + Msg::Exclamation) != Msg::OK)
+    return Outcome::Cancelled;
   const Deletion deletion = DeleteInTransaction(masterId);
   switch (deletion.step) {
     case Deletion::Step::Deleted:

@@ -27,7 +27,9 @@ enum class Outcome {
 // type and month, all in one transaction. Only an entered voucher (state 0) is deleted, or a
 // machine voucher of a month after the last closed one; never a fixed-asset voucher, nor one a
 // reversing voucher points at. Refusals: "该凭证已审核或已记账，不能删除。", "该凭证是固定资产凭证，不能删除。",
-// "凭证[付-001]已被冲销，请先删除冲销凭证。"; a voucher no longer stored (another copy deleted it):
+// "凭证[付-001]已被冲销，请先删除冲销凭证。". A month's depreciation voucher whose run charges a card
+// disposed of in the month has the question begin with what its delete leaves (ModClose::
+// DeletedRunNotice) on a line of its own. A voucher no longer stored (another copy deleted it):
 // "该凭证已被其它程序删除。" (Gone); a failed read or write: "凭证删除失败，请重试。".
 Outcome DeleteBill(qint32 masterId);
 

@@ -23,10 +23,12 @@
 #include "assets/DepreciationReport.h"
 #include "assets/Disposal.h"
 #include "assets/GLInfo.h"
+#include "assets/StandingRuns.h"
 #include "data/Amount.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/User.h"
+#include "periodend/CloseProcedure.h"
 #include "periodend/DepreciationWarning.h"
 #include "opening/AssetSheet.h"
 #include "periodend/MonthClose.h"
@@ -766,6 +768,35 @@ TEST_F(DepreciationLedger, AVoucherRightByAccountButWrongByCardKeepsItsMonthFrom
             QStringLiteral("X 200.0, Y 100.0"));
 }
 
+// The close of a month whose run no longer matches the cards, by the close's button: the refusal
+// names each card with what the voucher charges it and what it is due, and comes before the backup
+// is offered, which a month the close refuses does not need.
+TEST_F(DepreciationLedger, TheCloseNamesTheCardsARunNoLongerMatchesBeforeOfferingABackup) {
+  struct BackupView : ModClose::NoCloseView {
+    bool CanOfferBackup() const override { return true; }
+  };
+  const LedgerCard pair[] = {
+      {"X", "150204", 6000, "0", 60, QDate(2009, 3, 10), 0, 100, 100, 0, 0, ClsGLInfo::Typed::No},
+      {"Y", "150204", 12000, "0", 60, QDate(2009, 3, 10), 0, 200, 200, 0, 0, ClsGLInfo::Typed::No}};
+  for (int period = 1; period <= 3; ++period) PlainMonth(period);
+  for (const LedgerCard& spec : pair) ASSERT_TRUE(LedgerCardOf(spec).Save(ClsGLInfo::SaveMode::AddNew)) << spec.id;
+  Run(4);
+  ClsGLInfo corrected = LedgerCardOf(pair[1]);
+  corrected.RZYZ = corrected.GDZCAmountQC = corrected.GDZCAmountNC = corrected.JZ = 12060;
+  corrected.MonthZJE = corrected.LastMonthZJE = 201;
+  ASSERT_TRUE(corrected.Save(ClsGLInfo::SaveMode::Update));
+  PostMonth(4);
+  EXPECT_EQ(ModClose::MismatchedCards(2009, 4),
+            std::optional<QString>(QStringLiteral("固定资产[Y 设备Y]：凭证计提200.00元，按卡片应计提201.00元。")));
+  prompter.Clear();
+  BackupView view;
+  EXPECT_EQ(ModClose::RunClose(view), ModClose::CloseEnd::Stopped);
+  EXPECT_EQ(prompter.Texts(),
+            QStringList{QStringLiteral("本月计提折旧凭证与固定资产卡片不符，不能结账。请重新生成2009年4期的计提折旧凭证。\n"
+                                       "固定资产[Y 设备Y]：凭证计提200.00元，按卡片应计提201.00元。")});
+  EXPECT_FALSE(ModAccountWrap::AccountWrap().IsRangeClosed(4));
+}
+
 // A card the runs have charged cannot be deleted, on any road that deletes one: its charges would
 // go with it while the vouchers that made them keep them in 1502, card and ledger parted for good.
 // C (in March) after April's run, March reopened so that its acquisition month is open again. A,
@@ -1395,6 +1426,120 @@ TEST_F(DepreciationLedger, ACardCorrectedInTheYearAfterItsRunsIsChargedNoFurther
       EXPECT_EQ(booked, room);
     }
     ModAccountWrap::AccountWrap().SetRangeTrue(period);
+  }
+}
+
+// C's figures changed after April's and May's runs, the months reopened back to March: a change
+// that moves what those runs charge C names both runs to make again, one that moves nothing says
+// nothing.
+TEST_F(DepreciationLedger, ACardCorrectedBehindLaterRunsNamesEachRunToMakeAgain) {
+  const struct {
+    const char* change;
+    std::function<void(ClsGLInfo&)> apply;
+    QString said;
+  } changes[] = {
+      {"cost",
+       [](ClsGLInfo& card) {
+         card.RZYZ = card.GDZCAmountQC = card.GDZCAmountNC = 9000;
+         card.MonthZJE = 133.33;
+         card.LastMonthZJE = 133.53;
+         card.JZ = 8000;
+       },
+       QStringLiteral("该固定资产已在2009年4期、2009年5期按修改前的数据计提折旧，请重新生成2009年4期、2009年5期的计提折旧凭证。")},
+      {"name", [](ClsGLInfo& card) { card.GDZCName = QStringLiteral("设备丙"); }, QString()},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.change);
+    TearDown();
+    SetUp();
+    PlainMonth(1);
+    PlainMonth(2);
+    ASSERT_TRUE(LedgerCardOf(kLedgerCards[3]).Save(ClsGLInfo::SaveMode::AddNew));
+    AssetVoucher(QStringLiteral("GDZCAdd"), QStringLiteral("C"), QDate(2009, 3, 10),
+                 {{"1501", 12000, 0}, {"150204", 0, 1000}, {"1002", 0, 11000}});
+    for (int period = 3; period <= 5; ++period) PlainMonth(period);
+    for (int period = 5; period >= 3; --period) ASSERT_EQ(MonthClose::Reopen(period).Status, MonthClose::Outcome::Done);
+    ClsGLInfo corrected = LedgerCardOf(kLedgerCards[3]);
+    change.apply(corrected);
+    ASSERT_TRUE(corrected.Save(ClsGLInfo::SaveMode::Update));
+    prompter.Clear();
+    ModStandingRuns::TellCorrectedCard(QStringLiteral("C"));
+    EXPECT_EQ(prompter.Texts(), change.said.isEmpty() ? QStringList() : QStringList{change.said});
+  }
+}
+
+// February closed without its run, March's run catching it up, March and February reopened: the
+// run of February says, before its voucher is made, that March's voucher charged February already,
+// and No leaves February without a voucher. February run in its turn and March after it (the
+// month's own road) says nothing.
+TEST_F(DepreciationLedger, ARunBehindALaterRunThatCaughtItUpSaysSoFirst) {
+  const QString said = QStringLiteral(
+      "固定资产[A 设备A]、[B 设备B]本期的折旧已由2009年3期的计提折旧凭证补提。本期再计提后，请重新生成2009年3期的"
+      "计提折旧凭证，否则这些折旧将重复计提。");
+  const struct {
+    const char* road;
+    bool februaryRun;
+    QString notice;
+  } roads[] = {{"closed without its run", false, said}, {"closed with its run", true, QString()}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    TearDown();
+    SetUp();
+    PlainMonth(1);
+    if (road.februaryRun) Run(2);
+    PostMonth(2);
+    Close(2);
+    PlainMonth(3);
+    ASSERT_EQ(MonthClose::Reopen(3).Status, MonthClose::Outcome::Done);
+    ASSERT_EQ(MonthClose::Reopen(2).Status, MonthClose::Outcome::Done);
+    EXPECT_EQ(ModStandingRuns::CaughtUpNotice(2009, 2), std::optional<QString>(road.notice));
+    prompter.Clear();
+    prompter.Answer(Msg::No);
+    const bool goesOn = ModStandingRuns::ConfirmRun(2009, 2);
+    if (road.notice.isEmpty()) {
+      EXPECT_TRUE(goesOn);
+      EXPECT_EQ(prompter.Texts(), QStringList());
+      continue;
+    }
+    EXPECT_FALSE(goesOn);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, said + QStringLiteral("\n是否继续生成计提折旧凭证？"));
+    EXPECT_EQ(prompter.Messages()[0].style, Msg::YesNo + Msg::Question + Msg::DefaultButton2);
+    // Run all the same, February stays caught up by March's voucher until March is run again.
+    Run(2);
+    EXPECT_EQ(ModStandingRuns::CaughtUpNotice(2009, 2), std::optional<QString>(said));
+  }
+}
+
+// A month's run deleted while B, disposed of in it, is charged by it: the question says first that
+// the month then cannot close; Cancel keeps the voucher. A run with no such card asks as any delete.
+TEST_F(DepreciationLedger, DeletingARunThatChargesACardDisposedOfInItsMonthSaysTheMonthCannotClose) {
+  const QString question = QStringLiteral("删除凭证后将无法恢复,确定删除吗?");
+  const struct {
+    const char* month;
+    bool disposal;
+    QString asked;
+  } months[] = {
+      {"B disposed of", true,
+       QStringLiteral("固定资产[B 设备B]已于2009年2期清理，删除该期的计提折旧凭证后，2009年2期不能结账，直到重新生成"
+                      "2009年2期的计提折旧凭证。\n") + question},
+      {"nothing disposed of", false, question},
+  };
+  for (const auto& month : months) {
+    SCOPED_TRACE(month.month);
+    TearDown();
+    SetUp();
+    PlainMonth(1);
+    Run(2);
+    if (month.disposal) {
+      AssetVoucher(QStringLiteral("GDZCCut"), QStringLiteral("B"), QDate(2009, 2, 15),
+                   {{"150202", 2470, 0}, {"1606", 21530, 0}, {"1501", 0, 24000}}, {QStringLiteral("2009-02-15"), 19});
+    }
+    prompter.Clear();
+    prompter.Answer(Msg::Cancel);
+    EXPECT_EQ(BillActions::DeleteBill(DepreciationVoucher(2)), BillActions::Outcome::Cancelled);
+    EXPECT_EQ(prompter.Texts(), QStringList{month.asked});
+    EXPECT_NE(DepreciationVoucher(2), 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/TabManager.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
+#include "assets/StandingRuns.h"
 #include "assets/ui/frmGDZCEdit.h"
 #include "data/Amount.h"
 #include "data/Database.h"
@@ -224,6 +225,9 @@ bool frmGDZCEdit::Confirm() {
     ModWindows::Unload(this);
     return true;
   }
+  // A card corrected in a month reopened behind later months' runs: those runs still charge it as
+  // it was.
+  if (mode_ == QLatin1String("Update")) ModStandingRuns::TellCorrectedCard(card.GDZCId);
   if (mode_ != QLatin1String("Update")) {
     BecomeEditWindow();
     isSaved_ = true;

@@ -12,6 +12,7 @@
 #include "widgets/ui/WindowRegistry.h"
 #include "assets/Depreciation.h"
 #include "assets/DepreciationSheets.h"
+#include "assets/StandingRuns.h"
 #include "data/Messages.h"
 #include "grid/ui/SpreadGrid.h"
 #include "report/GridModel.h"
@@ -113,4 +114,8 @@ void frmGDZCJTZJ::SetSpread2Data() {
   ModDepreciationSheets::FillLineGrid(*lines, fpSpread2->Model());
 }
 
-void frmGDZCJTZJ::CreateDepreciationBill() { ModDepreciation::Generate(); }
+void frmGDZCJTZJ::CreateDepreciationBill() {
+  // Said before the voucher is made, while the month can still be left as it is.
+  if (!ModStandingRuns::ConfirmRun(year_, period_)) return;
+  ModDepreciation::Generate();
+}

@@ -4,6 +4,7 @@
 #include <QClipboard>
 
 #include "AssetCardFixture.h"
+#include "accountsets/AccountWrap.h"
 #include "assets/Depreciation.h"
 #include "data/DbConnection.h"
 #include "data/OtherProgram.h"
@@ -154,6 +155,29 @@ TEST_F(AssetCardWindow, AStoredCardOpensWithItsFiguresAndAChangeIsStored) {
   EXPECT_EQ(Stored(QStringLiteral("A1"), QStringLiteral("GLI_RZYZ || '|' || GLI_MonthZJE || '|' || GLI_GDZCAddBillId")),
             QStringLiteral("6500.0|128.65|") + QString::number(voucher));
   EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCEdit")), nullptr);
+}
+
+// The cost corrected in January, reopened behind February's run that charged the card: once
+// stored, the window says which run charged the old figure and is to be made again.
+TEST_F(AssetCardWindow, ACostCorrectedBehindALaterMonthsRunNamesThatRun) {
+  const qint32 voucher = StoreVoucher(1, 0, QStringLiteral("admin"), 6000);
+  StoreCard(QStringLiteral("A1"), QStringLiteral("2009-01-10"), 6000, voucher);
+  ModAccountWrap::AccountWrap().SetRangeTrue(1);
+  ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored);
+  ModAccountWrap::AccountWrap().SetRangeFalse(1);
+  frmGDZCEdit* card = Open(QStringLiteral("Update"), QStringLiteral("修改固定资产"), QStringLiteral("A1"));
+  ASSERT_NE(card, nullptr);
+  Child<QTabWidget>(card, "SSTabGDZC")->setCurrentIndex(1);
+  TypeInto(card, "txtRZYZ", QStringLiteral("6500"));
+  prompter.Clear();
+  prompter.Answer(Msg::Yes);
+  Child<QPushButton>(card, "cmdConfirm")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Stored(QStringLiteral("A1"), QStringLiteral("GLI_RZYZ")), "6500");
+  ASSERT_EQ(prompter.Messages().size(), 2u) << prompter.Texts().join(' ').toStdString();
+  EXPECT_EQ(prompter.Messages()[1].text,
+            QStringLiteral("该固定资产已在2009年2期按修改前的数据计提折旧，请重新生成2009年2期的计提折旧凭证。"));
+  EXPECT_EQ(prompter.Messages()[1].icon, Msg::Exclamation);
 }
 
 TEST_F(AssetCardWindow, ACardOfAnEarlierPeriodChangesOnlyItsNameAndExpenseAccount) {

@@ -2,6 +2,8 @@
 // button books, and the window that does not open when an account is missing.
 
 #include "DepreciationWindowFixture.h"
+#include "accountsets/AccountWrap.h"
+#include "assets/Depreciation.h"
 
 namespace {
 
@@ -56,6 +58,28 @@ TEST_F(DepreciationRunWindow, AMissingAccountKeepsTheWindowShut) {
   EXPECT_EQ(ModWindows::FindLoaded(QStringLiteral("frmGDZCJTZJ")), nullptr);
   EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Checked = '机制 计提折旧'")),
             QStringLiteral("0"));
+}
+
+// January and February closed without their runs, March's run catching them up, February
+// reopened: 生成计提折旧凭证 says first that March's voucher charged February already, and No makes
+// nothing. G02, brought to cost less residual by March, has nothing more to charge.
+TEST_F(DepreciationRunWindow, ARunBehindALaterRunThatCaughtItUpAsksFirst) {
+  ModAccountWrap::AccountWrap().SetRangeTrue(1);
+  ModAccountWrap::AccountWrap().SetRangeTrue(2);
+  ASSERT_EQ(ModDepreciation::Generate().outcome, ModDepreciation::RunResult::Outcome::Stored);
+  ModAccountWrap::AccountWrap().SetRangeFalse(2);
+  OnRun([&](frmGDZCJTZJ* run) {
+    EXPECT_EQ(run->windowTitle(), QStringLiteral("固定资产计提折旧（2009年2期）"));
+    prompter.Clear();
+    prompter.Answer(Msg::No);
+    Child<QPushButton>(run, "cmdCreateBill")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("固定资产[G01 车床]、[G03 电脑]本期的折旧已由2009年3期的计提折旧凭证补提。本期再计提后，"
+                                         "请重新生成2009年3期的计提折旧凭证，否则这些折旧将重复计提。\n是否继续生成计提折旧凭证？")});
+  });
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(VCH_EnterDate) FROM TBL_BillMaster WHERE VCH_Checked = '机制 计提折旧'")),
+            QStringLiteral("2009-03-31"));
 }
 
 }  // namespace
