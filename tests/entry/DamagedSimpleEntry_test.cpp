@@ -1,0 +1,37 @@
+// The simple entry's tree of voucher types and their templates, read from a year damaged while it
+// is open: the damage is told once, never shown as types without templates or no types at all.
+
+#include <gtest/gtest.h>
+
+#include "data/Database.h"
+#include "entry/SimpleEntryLists.h"
+#include "support/DamagedBooks.h"
+
+namespace {
+
+class DamagedSimpleEntry : public DamagedBooks {};
+
+TEST_F(DamagedSimpleEntry, TheTemplateTreeTellsTheDamageOnceAndShowsNothing) {
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO tbl_SummaryAccountant (SMR_Content, SMR_BillTypeCode) "
+                                                "VALUES ('提现', 1)")),
+            1);
+  const auto tree = [] {
+    QStringList shown;
+    for (const SimpleEntry::TypeNode& type : SimpleEntry::TemplateTree()) {
+      shown << type.name + QLatin1Char(':') + type.templates.join(QLatin1Char('/'));
+    }
+    return shown.join(QLatin1Char(','));
+  };
+  const WalkRoad roads[] = {
+      {"tbl_SummaryAccountant", "the templates", tree},
+      {"sqlite_autoindex_TBL_BillType_1", "the voucher types", tree},
+  };
+  for (const WalkRoad& road : roads) {
+    SCOPED_TRACE(std::string(road.object) + ", " + road.name);
+    Damage(QString::fromUtf8(road.object));
+    EXPECT_EQ(road.shown().toStdString(), "");
+    ExpectToldOnce();
+  }
+}
+
+}  // namespace
