@@ -1,9 +1,11 @@
-// The simple entry's tree of voucher types and their templates, read from a year damaged while it
-// is open: the damage is told once, never shown as types without templates or no types at all.
+// The entry windows' trees, read from a year damaged while it is open: the simple entry's voucher
+// types and their templates, the business entry's types and the year's businesses. The damage is
+// told once, never shown as types without what hangs below them, or no types at all.
 
 #include <gtest/gtest.h>
 
 #include "data/Database.h"
+#include "entry/BusinessTypes.h"
 #include "entry/SimpleEntryLists.h"
 #include "support/DamagedBooks.h"
 
@@ -25,6 +27,23 @@ TEST_F(DamagedSimpleEntry, TheTemplateTreeTellsTheDamageOnceAndShowsNothing) {
   const WalkRoad roads[] = {
       {"tbl_SummaryAccountant", "the templates", tree},
       {"sqlite_autoindex_TBL_BillType_1", "the voucher types", tree},
+  };
+  for (const WalkRoad& road : roads) {
+    SCOPED_TRACE(std::string(road.object) + ", " + road.name);
+    Damage(QString::fromUtf8(road.object));
+    EXPECT_EQ(road.shown().toStdString(), "");
+    ExpectToldOnce();
+  }
+}
+
+TEST_F(DamagedSimpleEntry, TheBusinessTreeTellsTheDamageOnceAndShowsNothing) {
+  const auto tree = [] {
+    QStringList shown;
+    for (const BusinessTypes::Node& node : BusinessTypes::BuildTree()) shown << node.text;
+    return shown.join(QLatin1Char(','));
+  };
+  const WalkRoad roads[] = {
+      {"TBL_Service", "the year's businesses", tree},
   };
   for (const WalkRoad& road : roads) {
     SCOPED_TRACE(std::string(road.object) + ", " + road.name);
