@@ -37,6 +37,9 @@ TEST_F(DamagedSimpleEntry, TheTemplateTreeTellsTheDamageOnceAndShowsNothing) {
 }
 
 TEST_F(DamagedSimpleEntry, TheBusinessTreeTellsTheDamageOnceAndShowsNothing) {
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Service (SVC_ID, SVC_Content, SVC_BillType, SVC_BusType) "
+                                                "VALUES ('B1', '收房租', 1, '01')")),
+            1);
   const auto tree = [] {
     QStringList shown;
     for (const BusinessTypes::Node& node : BusinessTypes::BuildTree()) shown << node.text;
