@@ -219,7 +219,11 @@ Save SaveEntry(const AccountEntry& entry) {
 std::vector<Currency> Currencies() {
   std::vector<Currency> currencies;
   const auto rows = Database::GetRecordset(QStringLiteral("SELECT Rat_Code, RAT_Type FROM TBL_Rate ORDER BY RAT_Serial"));
-  if (!rows) return currencies;
+  // A list that cannot be read is told, never offered as a set without currencies.
+  if (!rows) {
+    ModCommon::ShowInternalError();
+    return currencies;
+  }
   for (int row = 0; row < rows->RecordCount(); ++row) {
     currencies.push_back({rows->Value(row, 0).ToString(), rows->Value(row, 1).ToString()});
   }

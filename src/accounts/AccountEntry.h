@@ -61,7 +61,8 @@ struct Save {
 // update, the stored full names and the rebuilt leaf-account cache.
 Save SaveEntry(const AccountEntry& entry);
 
-// The set's currencies, in the rate table's order, for the editor's currency list.
+// The set's currencies, in the rate table's order, for the editor's currency list; none when they
+// cannot be read (told).
 struct Currency {
   QString code;
   QString name;

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 
@@ -20,11 +21,12 @@ QString Shown(const QString& text) {
 
 }  // namespace
 
-bool ExistsBankBillCode(const QString& bankBillCode, const QString& accountCode) {
+std::optional<bool> ExistsBankBillCode(const QString& bankBillCode, const QString& accountCode) {
   const auto count = Database::GetValue(
       QStringLiteral("SELECT count(*) FROM TBL_BankBill WHERE BankBillCode = ? AND AccountCode = ?"),
       {bankBillCode, accountCode});
-  return count && count->ToInt() > 0;
+  if (!count) return std::nullopt;
+  return count->ToInt() > 0;
 }
 
 bool InsertBankBill(const clsBankBill& bill) {
@@ -59,13 +61,24 @@ QString SaveBankBill(const clsBankBill& bill, Mode mode) {
   if (bill.AccountCode.isEmpty()) return Shown(QStringLiteral("请选择账户！"));
   if (bill.BankBillCode.isEmpty()) return Shown(QStringLiteral("请输入结算号！"));
   if (bill.AmountDebit == 0 && bill.AmountCredit == 0) return Shown(QStringLiteral("银行借方或贷方必须输入其中之一！"));
-  const bool exists = ExistsBankBillCode(bill.BankBillCode, bill.AccountCode);
-  if (mode == Mode::New) {
-    if (exists) return Shown(QStringLiteral("结算号已存在!"));
-    return Shown(InsertBankBill(bill) ? QStringLiteral("对账单保存成功!") : QStringLiteral("对账单保存失败!"));
+  ModCommon::BeginRead();
+  // A number the damaged year keeps from being looked up is told so, never taken for one not stored.
+  const std::optional<bool> exists = ExistsBankBillCode(bill.BankBillCode, bill.AccountCode);
+  if (!exists) {
+    ModCommon::ShowInternalError(QStringLiteral("银行对账单"));
+    return QString();
   }
-  if (!exists) return Shown(QStringLiteral("结算号为") + bill.BankBillCode + QStringLiteral("的对账单不存在!"));
-  return Shown(UpdateBankBill(bill) ? QStringLiteral("对账单更新成功!") : QStringLiteral("对账单更新失败!"));
+  // A write the damage refused was told as the damage, with its remedy: that is the whole answer.
+  const auto outcome = [](bool written, const QString& done, const QString& failed) {
+    if (!written && ModCommon::MetDamage()) return QString();
+    return Shown(written ? done : failed);
+  };
+  if (mode == Mode::New) {
+    if (*exists) return Shown(QStringLiteral("结算号已存在!"));
+    return outcome(InsertBankBill(bill), QStringLiteral("对账单保存成功!"), QStringLiteral("对账单保存失败!"));
+  }
+  if (!*exists) return Shown(QStringLiteral("结算号为") + bill.BankBillCode + QStringLiteral("的对账单不存在!"));
+  return outcome(UpdateBankBill(bill), QStringLiteral("对账单更新成功!"), QStringLiteral("对账单更新失败!"));
 }
 
 }  // namespace ModBankBill

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 
 namespace BusinessTypes {
@@ -118,7 +119,10 @@ Tree BuildTree() {
   const std::optional<std::vector<TypeRow>> catalogue = ReadCatalogue();
   if (!catalogue) return {};
   Tree tree = PlaceTypes(*catalogue);
-  if (const std::optional<std::vector<BusinessRow>> businesses = ReadBusinesses()) HangBusinesses(tree, *businesses);
+  const std::optional<std::vector<BusinessRow>> businesses = ReadBusinesses();
+  // A year found damaged is told, never shown as types without its businesses.
+  if (!businesses) return ModCommon::ToldDamage(QStringLiteral("BusinessTypes.BuildTree")) ? Tree() : tree;
+  HangBusinesses(tree, *businesses);
   return tree;
 }
 

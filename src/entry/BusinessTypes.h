@@ -52,7 +52,8 @@ Tree PlaceTypes(const std::vector<TypeRow>& rows);
 // type is in no node is left out (the keyword search still finds it).
 void HangBusinesses(Tree& tree, const std::vector<BusinessRow>& businesses);
 // The whole tree: the template's catalogue, then the open year file's businesses. Without a
-// readable catalogue the tree is empty; without readable businesses it holds the types alone.
+// readable catalogue the tree is empty; without readable businesses it holds the types alone,
+// unless the year was found damaged (told): then nothing.
 Tree BuildTree();
 
 // The explanation of a type from the open year file's copy of the catalogue; empty when the code

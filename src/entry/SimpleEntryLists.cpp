@@ -4,6 +4,7 @@
 
 #include "accounts/AccountLookups.h"
 #include "accounts/ClsAccount.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "entry/SummaryAccountantStore.h"
 
@@ -13,14 +14,19 @@ std::vector<TypeNode> TemplateTree() {
   std::vector<TypeNode> tree;
   const std::optional<Recordset> types = Database::GetRecordset(
       QStringLiteral("SELECT BillTypeCode, BillType FROM TBL_BillType WHERE BillTypeWrap = 1 ORDER BY BillTypeCode"));
-  if (!types) return tree;
+  // A year found damaged is told, never shown as a set without types or types without templates.
+  const auto damaged = [] { return ModCommon::ToldDamage(QStringLiteral("SimpleEntry.TemplateTree")); };
+  if (!types) {
+    damaged();
+    return tree;
+  }
   for (int row = 0; row < types->RecordCount(); ++row) {
     tree.push_back({qint16(types->Value(row, 0).ToInt64()), types->Value(row, 1).ToString(), {}});
   }
   // Each template goes under the type its code names, not under the node at that position.
   const std::optional<Recordset> templates = Database::GetRecordset(
       QStringLiteral("SELECT SMR_Content, SMR_BillTypeCode FROM tbl_SummaryAccountant ORDER BY SMR_ID"));
-  if (!templates) return tree;
+  if (!templates) return damaged() ? std::vector<TypeNode>() : tree;
   for (int row = 0; row < templates->RecordCount(); ++row) {
     const DbValue code = templates->Value(row, 1);
     if (!code.HasValue()) continue;

@@ -21,7 +21,7 @@ struct TypeNode {
 // The types of the three-type scheme in code order, whatever scheme the set uses, each holding the
 // templates whose stored type code is its code. Templates of any other code (none chosen, a type
 // that does not exist) are in no node. No types when they cannot be read; types without templates
-// when the templates cannot be read.
+// when the templates cannot be read, unless the year was found damaged (told): then nothing.
 std::vector<TypeNode> TemplateTree();
 
 // Whether a tree node of this text stands for a voucher type rather than a template: the test is

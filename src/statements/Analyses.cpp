@@ -4,6 +4,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "data/Amount.h"
+#include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -221,7 +222,9 @@ void FillGrid(Kind kind, const Result& result, GridModel& grid) {
 
 bool Load(const Query& query, GridModel& grid) {
   grid.SetRedraw(false);
-  const auto result = Compute(query);
+  // A question about the set that met the damaged year (its periods, its record) was told, and its
+  // default answer is no ground for figures.
+  const auto result = ModCommon::ReadUndamaged([&query] { return Compute(query); });
   if (!result) {
     grid.SetRowCount(0);
     grid.SetRedraw(true);

@@ -59,8 +59,8 @@ TEST_F(BankBillsTest, SaveChecksStoresAndUpdatesByNumberAndAccount) {
   }
   EXPECT_EQ(Row("100201", "X1"), QStringLiteral("支票'|2009-05-07|1234.5|0|O'Brien \"付款\""));
   EXPECT_EQ(Row("100202", "X1"), QStringLiteral("null|null|0|99|null"));
-  EXPECT_TRUE(ModBankBill::ExistsBankBillCode("X1", "100201"));
-  EXPECT_FALSE(ModBankBill::ExistsBankBillCode("X1", "1001"));
+  EXPECT_EQ(ModBankBill::ExistsBankBillCode("X1", "100201"), std::optional<bool>(true));
+  EXPECT_EQ(ModBankBill::ExistsBankBillCode("X1", "1001"), std::optional<bool>(false));
   EXPECT_EQ(ModBankBill::BankAccounts(), (QStringList{"100201", "100202"}));
 }
 
