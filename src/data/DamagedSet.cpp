@@ -49,8 +49,9 @@ QString DamagedSetText() {
 
 void TellDamage(const QString& where) {
   ModLog::WriteErrorLog(ModLog::ErrorLine(where, QStringLiteral("年度文件已损坏：") + Database::LastError()));
-  // One operation meets the damage in read after read: it is told once, until the next piece of
-  // work begins (Database::ClearFailure) or the user acts again.
+  // One act of the user meets the damage in read after read, often over several pieces of work
+  // (a window reads the set's year as it is built and again as it fills): it is told once, until
+  // the user acts again.
   if (ToldAlready()) return;
   ToldAlready() = true;
   if (QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), [] { ToldAlready() = false; });

@@ -17,9 +17,9 @@ bool MetDamage();
 QString DamagedSetText();
 
 // Tells DamagedSetText (exclamation, after any write under way), the engine's words in the error
-// log under `where`. Once until the next piece of work begins (ForgetToldDamage, which
-// Database::ClearFailure and CloseConnection call) or the user acts again (the event loop turns):
-// an operation that meets the damage in several reads tells it once.
+// log under `where`. Once until the user acts again (the event loop turns) or the year is closed
+// (ForgetToldDamage, which Database::CloseConnection calls): an act that meets the damage in several
+// pieces of work, each beginning afresh (Database::ClearFailure), tells it once.
 void TellDamage(const QString& where);
 void ForgetToldDamage();
 

@@ -74,10 +74,7 @@ DbFailure LastFailureKind() { return LastFailure().kind; }
 QString LastFailurePath() { return LastFailure().path; }
 void NoteFailure(const DbConnection& connection) { Remember(connection); }
 void NoteUnreadValue(const QString& what) { LastFailure() = {what, DbFailure::Statement, ConnectString()}; }
-void ClearFailure() {
-  LastFailure() = {};
-  ModCommon::ForgetToldDamage();
-}
+void ClearFailure() { LastFailure() = {}; }
 
 namespace {
 

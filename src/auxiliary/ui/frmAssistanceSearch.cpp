@@ -76,16 +76,18 @@ void frmAssistanceSearch::FillAccounts() {
   for (const Auxiliary::ReportAccount& account : *accounts) ComboAccCode->addItem(account.Entry());
 }
 
-void frmAssistanceSearch::FillPeriods() {
+bool frmAssistanceSearch::FillPeriods() {
   const auto periods = Auxiliary::ReadPeriodChoices();
+  periodsUnread_ = !periods;
   if (!periods) {
     ModCommon::ShowInternalError();
-    return;
+    return false;
   }
   for (QComboBox* list : {ComboStartMonth, ComboEndMonth}) {
     for (const int period : *periods) list->addItem(QString::number(period));
     list->setCurrentIndex(list->count() - 1);
   }
+  return true;
 }
 
 AuxiliaryChoice frmAssistanceSearch::Choice() const {
@@ -112,6 +114,8 @@ void frmAssistanceSearch::Restore(const AuxiliaryChoice& choice) {
 }
 
 bool frmAssistanceSearch::Check() {
+  // The report runs over the periods chosen; with none read it would run over all of them.
+  if (periodsUnread_ && !FillPeriods()) return false;
   const Auxiliary::ConditionFault fault =
       Auxiliary::CheckConditions(ComboAssistance->currentText(), ComboAccCode->currentText(),
                                  ComboStartMonth->currentText(), ComboEndMonth->currentText());

@@ -33,7 +33,9 @@ class frmAssistanceSearch : public BookQueryDialog {
 
  private:
   void FillAccounts();
-  void FillPeriods();
+  // False, told, when the periods could not be read: the lists stay empty.
+  bool FillPeriods();
+  bool periodsUnread_ = false;  // empty period lists are no choice of every period
 
   QComboBox* ComboAssistance = nullptr;
   QComboBox* ComboAccCode = nullptr;

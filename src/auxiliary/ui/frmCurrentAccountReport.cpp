@@ -176,15 +176,26 @@ QStringList frmCurrentAccountReport::ExportHeader() const {
 
 QString frmCurrentAccountReport::PrintHeader() const {
   const std::optional<OpenItems::AccountHeader> account = OpenItems::LoadAccount(accCode_);
+  return account ? HeaderOf(account->name) : QString();
+}
+
+QString frmCurrentAccountReport::HeaderOf(const QString& accountName) const {
   return QStringLiteral("/fn\"Arial\"/fz\"30\"/fb1/fi0/fu0/fk0/fs1") +
          QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs2") +
          QStringLiteral("/fn\"Times\"/fz\"15\"/fb0/fi0/fu0/fk0/fs3") + QStringLiteral("/f1/c往来对账单") +
-         QStringLiteral("/n/n/f3/l对账科目：") + (account ? account->name : QString()) + QStringLiteral("/r") +
+         QStringLiteral("/n/n/f3/l对账科目：") + accountName + QStringLiteral("/r") +
          PeriodCaption() + QString(12, QLatin1Char(' '));
 }
 
 void frmCurrentAccountReport::DoPrint() {
   if (RefusedUnfilled(QStringLiteral("对不起，没有要打印的数据!"))) return;
+  // The header names the account: a chart that cannot be read is told, and nothing goes out under
+  // an empty name.
+  const std::optional<OpenItems::AccountHeader> account = OpenItems::LoadAccount(accCode_);
+  if (!account) {
+    ModCommon::ShowInternalError(QStringLiteral("打印时"));
+    return;
+  }
   // The page as shown, its twelve columns as plain texts: the print has no yellow rows.
   const GridModel& sheet = Sheet();
   GridModel copy(sheet.RowCount(), kShownColumns);
@@ -200,7 +211,7 @@ void frmCurrentAccountReport::DoPrint() {
     copy.SetAlignment({1, kColBalance, copy.RowCount(), kColBalance}, Grid::HAlign::Right);
   }
   try {
-    ModPrintReport::ShowPrintPreviewWithHeaders(copy, PrintHeader(), QString(), false, 0.3, 0.3, 0.3, 0.6, 2, this);
+    ModPrintReport::ShowPrintPreviewWithHeaders(copy, HeaderOf(account->name), QString(), false, 0.3, 0.3, 0.3, 0.6, 2, this);
   } catch (const std::exception&) {
     ModCommon::ShowInternalError(QStringLiteral("打印时"));
   }

@@ -84,6 +84,8 @@ class frmCurrentAccountReport : public BookWindow {
   QString ExportTitle() const override { return QStringLiteral("往来对账单"); }
   int ExportColumns() const override { return kShownColumns; }
   QString PrintHeader() const override;
+  // The print's header over the account of that name.
+  QString HeaderOf(const QString& accountName) const;
   void DoPrint() override;
   std::function<void()> HandBack() const override;
 

@@ -225,6 +225,28 @@ TEST_F(AuxiliaryReportWindow, ThePrintOfBalancesTheDamageKeptFromBeingReadTellsT
   pristine.Restore();
 }
 
+// Periods the damage kept from being read leave the lists empty: 确定 is no choice of all periods.
+// It tells the damage again and runs no report.
+TEST_F(AuxiliaryReportWindow, ConfirmWithPeriodsTheDamageKeptFromBeingReadRunsNoReport) {
+  PristineYear pristine;
+  pristine.Damage(QStringLiteral("UX_Rest_AccRange"));
+  prompter.Clear();
+  FromMenu([&](frmAssistanceSearch* dialog) {
+    ExpectDamageToldOnce();
+    EXPECT_EQ(Child<QComboBox>(dialog, "ComboStartMonth")->count(), 0);
+    Child<QComboBox>(dialog, "ComboAssistance")->setCurrentIndex(1);
+    auto* accounts = Child<QComboBox>(dialog, "ComboAccCode");
+    accounts->setCurrentIndex(accounts->findText(QStringLiteral("550204-"), Qt::MatchStartsWith));
+    QApplication::processEvents();
+    prompter.Clear();
+    EXPECT_FALSE(dialog->Confirm());
+    ExpectDamageToldOnce();
+  });
+  QApplication::processEvents();
+  EXPECT_EQ(Report(), nullptr);
+  pristine.Restore();
+}
+
 // Between the report's side margins (0.2 and 0.1 inch) portrait A4 has a little less room than
 // the nine columns take: they print shrunk onto one page, the closing credit included, instead of
 // leaving 期末余额 贷方 to a second page of its own.

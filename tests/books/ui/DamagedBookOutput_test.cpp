@@ -170,4 +170,47 @@ TEST_F(DamagedBookOutput, TheDetailLedgersPrintOfEveryAccountMeetingTheDamageSho
   ExpectToldOnce();
 }
 
+// The set's record damaged before the book is made: the window reads the year as it is built and
+// again as it fills, all in one act of the user, which tells the damage once.
+TEST_F(DamagedBookOutput, ABookMadeOverADamagedSetRecordTellsTheDamageOnce) {
+  const DamagedBook books[] = {
+      {"TBL_AccountWrapInfo", "辅助核算余额表",
+       [] {
+         AuxiliaryChoice choice;
+         choice.mintSort = 1;
+         choice.mstrAccCode = QStringLiteral("1131");
+         return new frmAccFZHS(choice);
+       }},
+      {"TBL_AccountWrapInfo", "资产负债表",
+       [] {
+         auto* sheet = new frmAsset;
+         sheet->SetRange(QStringLiteral("4"));
+         return sheet;
+       }},
+  };
+  for (const DamagedBook& book : books) {
+    SCOPED_TRACE(std::string(book.object) + ", " + book.name);
+    Damage(QString::fromUtf8(book.object));
+    prompter.Clear();
+    const std::unique_ptr<BookWindow> window(book.make());
+    EXPECT_FALSE(window->Load());
+    ExpectToldOnce();
+    NextAct();
+  }
+}
+
+// The statement's print names its account in its header: a chart the damage keeps from being read
+// leaves no preview headed by an empty name.
+TEST_F(DamagedBookOutput, TheStatementsPrintOfAnAccountTheDamageKeepsUnreadShowsNoPreview) {
+  frmCurrentAccountReport statement;
+  statement.setAccCode(QStringLiteral("1131"));
+  statement.setBType(QStringLiteral("往来单位"));
+  statement.setRange(QDate(2009, 4, 30));
+  ASSERT_TRUE(statement.Load());
+  Damage(QStringLiteral("TBL_Account"));
+  prompter.Clear();
+  EXPECT_FALSE(Previewed(&statement));
+  ExpectToldOnce();
+}
+
 }  // namespace
