@@ -67,13 +67,13 @@ bool MayUnreview(const QString& reviewer, const ClsUser& user) {
   return user.UserAuth == ClsUser::Supervisor || user.UserName == reviewer;
 }
 
-bool IsBillEditable(const QString& masterIdText) {
+std::optional<bool> IsBillEditable(const QString& masterIdText) {
   bool isNumber = false;
   const qint64 masterId = masterIdText.trimmed().toLongLong(&isNumber);
   if (!isNumber) return false;
   const std::optional<DbValue> status =
       Database::GetValue(QStringLiteral("SELECT VCH_Status FROM TBL_BillMaster WHERE VCH_MasterId = ?"), {masterId});
-  if (!status) return false;
+  if (!status) return std::nullopt;
   return status->IsEmpty() || status->ToInt64() == 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class ClsUser;
 
@@ -35,7 +36,8 @@ bool MayReview(const QString& preparer, const ClsUser& user);
 bool MayUnreview(const QString& reviewer, const ClsUser& user);
 
 // False for an empty text or one that is not a number; true when no voucher has the id (a
-// voucher not yet saved) or it is entered (state 0); false for a reviewed or posted voucher.
-bool IsBillEditable(const QString& masterIdText);
+// voucher not yet saved) or it is entered (state 0); false for a reviewed or posted voucher;
+// nothing when its state cannot be read, which is neither.
+std::optional<bool> IsBillEditable(const QString& masterIdText);
 
 }  // namespace ModBill

@@ -85,6 +85,11 @@ TEST_F(BillReviewTest, OnlyAnEnteredOrUnsavedVoucherIsEditable) {
     bool editable;
   } cases[] = {{"", false}, {"abc", false}, {"1", true}, {"2", false}, {"3", true}};
   for (const auto& c : cases) EXPECT_EQ(ModBill::IsBillEditable(QString::fromLatin1(c.text)), c.editable) << c.text;
+
+  // A state that cannot be read is neither: the editor neither locks the voucher in silence nor
+  // closes over its changes without asking.
+  Exec(QStringLiteral("ALTER TABLE TBL_BillMaster RENAME TO Gone"));
+  EXPECT_EQ(ModBill::IsBillEditable(QStringLiteral("1")), std::nullopt);
 }
 
 }  // namespace

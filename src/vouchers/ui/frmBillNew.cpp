@@ -603,10 +603,19 @@ void frmBillNew::Activated() {
   if (isBillSaved_ && !VoucherSheet::HasInput(*sheet_) && !ShowsStoredVoucher()) DoNew(false);
 }
 
+bool frmBillNew::MayTypeInto() const {
+  const std::optional<bool> editable = ModBill::IsBillEditable(txtMasterID->text());
+  if (!editable) ModCommon::ShowInternalError();
+  return editable.value_or(false);
+}
+
 void frmBillNew::closeEvent(QCloseEvent* event) {
   HidePopup();
   const qint32 id = ShownId();
-  if (closeRequested_ || ModBill::IsRedBill(id) || !ModBill::IsBillEditable(txtMasterID->text()) || !isChanged_) {
+  // A state that cannot be read still asks: the changes are the user's to keep, and the save tells
+  // why it cannot store them.
+  if (closeRequested_ || ModBill::IsRedBill(id) || ModBill::IsBillEditable(txtMasterID->text()) == false ||
+      !isChanged_) {
     event->accept();
     return;
   }

@@ -133,6 +133,9 @@ class frmBillNew : public QWidget {
   void Activated();
   qint32 ShownId() const;
   bool ShowsStoredVoucher() const;
+  // Whether the shown voucher may be typed into, for an act of the user: a state that cannot be
+  // read is told, and the voucher is not typed into.
+  bool MayTypeInto() const;
 
   // --- keys (frmBillNewKeys.cpp) --------------------------------------------------------------
   // The window sees every key before the control that has the focus; true swallows it.

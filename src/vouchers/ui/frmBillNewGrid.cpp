@@ -198,7 +198,7 @@ void frmBillNew::TakeAccount(int row, const QString& code) {
     before = typedAccount_->before;
     typedAccount_.reset();
   }
-  if (!ModBill::IsBillEditable(txtMasterID->text())) return;
+  if (!MayTypeInto()) return;
   writing_ = true;
   const bool amountKept = VoucherSheet::RetypeLineAccount(*sheet_, row, before, code);
   writing_ = false;
@@ -297,8 +297,10 @@ void frmBillNew::OnGridFocusLost() {
 // Tips help only while the voucher may still be typed into.
 void frmBillNew::OnTipRequested(int row, int col, QString* tip) {
   const bool lineRow = row >= 1 && row < VoucherSheet::TotalsRow(*sheet_);
-  *tip = lineRow && ModBill::IsBillEditable(txtMasterID->text()) ? EditorCellRules::CellTip(*sheet_, row, col)
-                                                                   : QString();
+  // A tip is no act of the user's: a state that cannot be read shows none, without a word.
+  *tip = lineRow && ModBill::IsBillEditable(txtMasterID->text()).value_or(false)
+             ? EditorCellRules::CellTip(*sheet_, row, col)
+             : QString();
 }
 
 // --- buttons, pickers, right click ----------------------------------------------------------------
@@ -387,7 +389,7 @@ void frmBillNew::ApplyTemplate() {
 }
 
 void frmBillNew::OnRightClicked(int row, int col) {
-  if (!ModBill::IsBillEditable(txtMasterID->text()) || !isEditable_ || !editable_) return;
+  if (!isEditable_ || !editable_ || !MayTypeInto()) return;
   const int activeRow = WorkSheet->CurrentRow();
   if (WorkSheet->CurrentColumn() == BillNewGridCol::kAccountCode && activeRow >= 1 &&
       activeRow < VoucherSheet::TotalsRow(*sheet_)) {

@@ -127,7 +127,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
   // The pickers: Ctrl+O (or the keypad's divide key).
   if (shifts == Qt::ControlModifier && (key == Qt::Key_O || (key == Qt::Key_Slash &&
                                                              (event->modifiers() & Qt::KeypadModifier)))) {
-    if (!ModBill::IsBillEditable(txtMasterID->text())) return true;
+    if (!MayTypeInto()) return true;
     const bool mayPick = !EditorCommands::IsYearClosed() && isEditable_ && sheet_->RowCount() > 1 && lineRow;
     if (col == BillNewKeysCol::kAccountCode && !reviewMode && mayPick) {
       PickAccount();
