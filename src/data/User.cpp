@@ -221,10 +221,10 @@ std::optional<ClsUser> GetUserByName(const QString& name) {
   return UserFromRow(*rows, false);
 }
 
-QStringList GetUserNamesOfOpenSet() {
-  QStringList names;
+std::optional<QStringList> GetUserNamesOfOpenSet() {
   const auto rows = Database::GetRecordset(QStringLiteral("SELECT USR_Name FROM TBL_User ORDER BY USR_Id"));
-  if (!rows) return names;
+  if (!rows) return std::nullopt;
+  QStringList names;
   for (int r = 0; r < rows->RecordCount(); ++r) names << rows->Value(r, 0).ToString();
   return names;
 }

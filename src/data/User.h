@@ -56,9 +56,9 @@ QString GetCurrentUserName();
 // The user of that name in TBL_User of the open account-set file (the older set logon lists the
 // users of the set file itself); nothing when no row has the name or the statement failed.
 std::optional<ClsUser> GetUserByName(const QString& name);
-// The names of the users in TBL_User of the open account-set file, in its order; empty when the
-// file has none or no such table.
-QStringList GetUserNamesOfOpenSet();
+// The names of the users in TBL_User of the open account-set file, in its order; nothing when
+// they cannot be read (the table missing or damaged).
+std::optional<QStringList> GetUserNamesOfOpenSet();
 // The older set logon: checks the typed password against the row of the open account-set file
 // that has this user's id and name, as it stands, and replaces a password kept as typed by its
 // hash, in one transaction on the shared connection. Accepted updates user.UserPwd.

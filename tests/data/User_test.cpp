@@ -119,7 +119,7 @@ TEST_F(UserTest, GetUserByNameReadsTheOpenSetFile) {
   MakeSetFile(QStringLiteral("甲公司"), 2009);
   ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
   EXPECT_FALSE(ModUser::GetUserByName(QStringLiteral("主管")).has_value());  // no user table in this file
-  EXPECT_TRUE(ModUser::GetUserNamesOfOpenSet().isEmpty());
+  EXPECT_EQ(ModUser::GetUserNamesOfOpenSet(), std::nullopt);  // unread, never a set without users
 
   ASSERT_GE(Database::ExecuteSql(QStringLiteral(
                 "CREATE TABLE TBL_User(USR_Id INTEGER PRIMARY KEY, USR_Name TEXT, USR_Desc TEXT, USR_Auth INTEGER, USR_Pwd TEXT)")),

@@ -156,7 +156,12 @@ void frmLogin::OnSetChosen() {
   }
   ComboUserName_->clear();
   ComboUserName_->addItem(kChoose);
-  ComboUserName_->addItems(ModUser::GetUserNamesOfOpenSet());
+  // Users that cannot be read are told, never offered as a set without users.
+  if (const std::optional<QStringList> names = ModUser::GetUserNamesOfOpenSet()) {
+    ComboUserName_->addItems(*names);
+  } else {
+    ModCommon::ShowInternalError();
+  }
   ComboUserName_->setCurrentIndex(0);
   OnUserChosen();
 }
