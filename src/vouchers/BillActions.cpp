@@ -6,6 +6,7 @@
 #include "admin/Rights.h"
 #include "auxiliary/ItemLedger.h"
 #include "data/BusyText.h"
+#include "data/DamagedSet.h"
 #include "data/DateText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
@@ -186,7 +187,10 @@ Outcome DeleteBill(qint32 masterId) {
     return Outcome::Refused;
   }
   const QString failed = QStringLiteral("凭证删除失败，请重试。");
+  ModCommon::BeginRead();
   const QString notice = DeleteNotice(masterId);
+  // A year the notice's read found damaged is told, not asked about: the delete could only fail on it.
+  if (ModCommon::ToldDamage(QStringLiteral("BillActions.DeleteBill"))) return Outcome::Failed;
   const QString question = QStringLiteral("删除凭证后将无法恢复,确定删除吗?");
   if (ModCommon::ShowMsg(notice.isEmpty() ? question : notice + QLatin1Char('\n') + question,
                          Msg::OKCancel + Msg::Exclamation) != Msg::OK)

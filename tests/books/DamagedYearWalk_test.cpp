@@ -134,6 +134,8 @@ TEST_F(DamagedYearWalk, TheVoucherEntrysCommandsOnAnUnreadableVoucherTellTheDama
          return BillActions::DoCheck(5, reviewer).outcome == BillActions::Outcome::Done ? QStringLiteral("审核")
                                                                                          : QString();
        }},
+      {"TBL_BillMaster", "the delete",
+       [] { return BillActions::DeleteBill(5) == BillActions::Outcome::Done ? QStringLiteral("删除") : QString(); }},
       {"TBL_BillDetail", "the voucher's print",
        [] {
          GridModel sheet;
