@@ -111,6 +111,13 @@ bool CannotConnect(const DbConnection& shared) {
               QStringLiteral("\n请所有者将年度文件和它所在的文件夹设为所有用户都只读，或者允许本用户写入这个文件夹。");
       break;
     case DbFailure::Unsettled:
+      // Where the folder is this user's to write, only the year file is not: reading it through the
+      // log would leave files of his beside it that its owner cannot write.
+      if (QFileInfo(QFileInfo(shared.Path()).path()).isWritable()) {
+        text += QStringLiteral("\n年度文件旁留有其它程序未完成的日志，本用户不能写入年度文件，无法读取。\n年度文件：") +
+                shared.Path() + QStringLiteral("\n请所有者打开一次这个账套。");
+        break;
+      }
       text += QStringLiteral("\n年度文件旁留有其它程序未完成的日志，本用户不能写入它所在的文件夹，无法读取。\n年度文件：") +
               shared.Path() + QStringLiteral("\n请所有者打开一次这个账套，或者允许本用户写入这个文件夹。");
       break;

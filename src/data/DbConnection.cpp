@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -238,6 +239,7 @@ bool DbConnection::OpenAsItStands(const QString& path) { return OpenFile(path, f
 bool DbConnection::OpenInMemory() { return OpenFile(QString(), true, Where::Memory); }
 
 bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
+  const Where asked = where;
   Close();
   path_ = path;
   if (where != Where::Memory) {
@@ -255,10 +257,29 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
     return Fail(QStringLiteral("the file's header is damaged and a log or journal lies beside it: ") + path,
                 DbFailure::Damaged);
   }
+  // A file this user may only read, in a folder he may write: the engine would make its log and the
+  // log's index beside it with his name and the file's mode, which its owner (and anyone else who
+  // may write it) then cannot write, and so could not save into the set until they were removed by
+  // hand. Nothing is made beside it: with no log beside it, everything committed is in the file, and
+  // it is read as it stands, each read making sure the file is still as opened (the set's lock, held
+  // while it is open, keeps every copy of the program from changing it meanwhile). A log and its
+  // index beside it are read as they are, through the engine, which then makes nothing new. A log
+  // without its index, or a journal, only a writer settles.
+  const bool onlyToRead = where == Where::File && ::access(QFile::encodeName(path).constData(), W_OK) != 0 &&
+                          errno == EACCES && QFileInfo(QFileInfo(path).path()).isWritable();
+  if (onlyToRead) {
+    const bool log = QFileInfo::exists(path + QStringLiteral("-wal"));
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) ||
+        (log && !QFileInfo::exists(path + QStringLiteral("-shm")))) {
+      return Fail(QStringLiteral("a log or journal beside the file that only a writer can settle: ") + path,
+                  DbFailure::Unsettled);
+    }
+    if (!log) where = Where::AsItStands;
+  }
   if (where == Where::AsItStands) {
     // Reached through a link, the engine takes the log and journal beside the file the link leads
     // to: that file is the one looked at here and watched for a change.
-    path_ = QFileInfo(path).canonicalFilePath();
+    if (asked == Where::AsItStands) path_ = QFileInfo(path).canonicalFilePath();
     if (QFileInfo::exists(path_ + QStringLiteral("-wal")) || QFileInfo::exists(path_ + QStringLiteral("-journal"))) {
       return Fail(QStringLiteral("a log or journal lies beside the file: ") + path_, DbFailure::Unsettled);
     }
@@ -375,7 +396,7 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
     return false;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  if (where == Where::File && openCheck_ && openCheck_(*this)) HoldAsDamaged();
+  if (asked == Where::File && openCheck_ && openCheck_(*this)) HoldAsDamaged();
   if (!IsReadOnly()) opened_.reset();
   if (where != Where::Memory && FoundDamaged::Known(path_)) HoldAsDamaged();
   return true;

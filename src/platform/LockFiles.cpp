@@ -56,13 +56,37 @@ LockAttempt Unobtainable(int error) {
   return attempt;
 }
 
+// What a lock file can do for the others who may use its folder: they have to open it to learn that
+// a running program holds it. It is readable, and writable, by whoever may read, or write, the
+// folder, and it carries the folder's group; the system's lock, not the mode, keeps two holders
+// apart. Only the file's owner can change these: another's stays as it is.
+void FollowFolder(int fd, const QByteArray& path) {
+  struct stat file {};
+  struct stat folder {};
+  const QByteArray folderPath = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+  if (fstat(fd, &file) != 0 || stat(folderPath.constData(), &folder) != 0 || file.st_uid != geteuid()) return;
+  // A group this user is not in is not his to give: the file keeps its own, and its group's bits
+  // then say nothing.
+  if (file.st_gid != folder.st_gid && fchown(fd, static_cast<uid_t>(-1), folder.st_gid) == 0) file.st_gid = folder.st_gid;
+  const mode_t mode = S_IRUSR | S_IWUSR | (folder.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+  if ((file.st_mode & 07777) != mode) (void)fchmod(fd, mode);
+}
+
 // A lock file this process cannot open for writing (another user's, an immutable one, a read-only
-// volume) can still be locked for a look: a running program that holds it is told as such.
-std::optional<LockAttempt> HeldWithoutWriting(const QByteArray& path) {
+// volume) can still be locked for a look: a running program that holds it is told as such. One
+// that nobody holds was left by a program that ended; where the folder lets this user remove it,
+// it goes (under the lock, so that nobody takes it meanwhile), and *removed says so: a new one is
+// made in its place.
+std::optional<LockAttempt> HeldWithoutWriting(const QByteArray& path, bool* removed) {
+  *removed = false;
   const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::optional<LockAttempt> held;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) held = HeldBy(fd);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) held = HeldBy(fd);
+  } else if (StillAtPath(fd, path)) {
+    *removed = unlink(path.constData()) == 0;
+  }
   close(fd);
   return held;
 }
@@ -84,7 +108,9 @@ LockAttempt TryLockFile(const QString& path, const QString& takeOverFrom) {
     const int fd = open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
       const int error = errno;
-      if (std::optional<LockAttempt> held = HeldWithoutWriting(native)) return std::move(*held);
+      bool removed = false;
+      if (std::optional<LockAttempt> held = HeldWithoutWriting(native, &removed)) return std::move(*held);
+      if (removed) continue;
       return Unobtainable(error);
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -104,6 +130,7 @@ LockAttempt TryLockFile(const QString& path, const QString& takeOverFrom) {
       close(fd);
       return attempt;
     }
+    FollowFolder(fd, native);
     WriteHolder(fd);
     LockAttempt attempt;
     attempt.outcome = LockOutcome::Taken;

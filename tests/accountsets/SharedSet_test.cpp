@@ -1,0 +1,141 @@
+// A set two users of one computer keep in one program folder, as an office of two accountants does:
+// alice owns it, bob may open it and, where the year file is not his to write, only read it. What
+// one leaves behind never keeps the other from doing what the modes let him do.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+#include "accountsets/AccountWrap.h"
+#include "accountsets/WrapOpen.h"
+#include "data/ProgramFolder.h"
+#include "support/AccountSetFolder.h"
+#include "support/OtherUser.h"
+#include "support/TwoLineVoucher.h"
+
+namespace shared_set_test {
+namespace {
+
+constexpr uid_t kAlice = 4242;
+constexpr uid_t kBob = 4244;
+constexpr gid_t kAliceGroup = 4343;
+constexpr gid_t kBobGroup = 4345;
+constexpr gid_t kOffice = 4347;
+
+// How the office shares the set's folder.
+struct Office {
+  const char* name;
+  mode_t setFolder;       // the set's folder, which is alice's
+  gid_t setGroup;         // and its group
+  mode_t yearFile;        // the year file, alice's, in the folder's group
+  bool shared;            // both are in the office's group
+};
+
+const Office kOffices[] = {
+    {"a shared group and a folder that hands its group on", 02770, kOffice, 0640, true},
+    {"a shared group, the folder handing it on to nothing", 0770, kOffice, 0640, true},
+    {"no shared group, the folder open to everybody", 0777, kAliceGroup, 0644, false},
+};
+
+class SharedSetTest : public AccountSetFolder {
+ protected:
+  void SetUp() override {
+    AccountSetFolder::SetUp();
+    yearFile_ = MakeSetFile(wrap_.Named, wrap_.Yeared);
+  }
+
+  // Hands the program folder to alice and shares the set's folder as the office does.
+  void Share(const Office& office) {
+    // Each office starts from the year file alone.
+    for (const QFileInfo& file : QDir(wrap_.FullFolder()).entryInfoList(QDir::Files | QDir::Hidden)) {
+      if (file.filePath() != yearFile_) {
+        ASSERT_TRUE(QFile::remove(file.filePath()));
+      }
+    }
+    ASSERT_TRUE(OtherUser::GiveTree(Root(), kAlice, kAliceGroup));
+    for (const QString& folder : {Root(), ProgramFolder::DbFolder()}) {
+      ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+    const QByteArray setFolder = QFile::encodeName(wrap_.FullFolder());
+    ASSERT_EQ(::chown(setFolder.constData(), kAlice, office.setGroup), 0);
+    ASSERT_EQ(::chmod(setFolder.constData(), office.setFolder), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(yearFile_).constData(), kAlice, office.setGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(yearFile_).constData(), office.yearFile), 0);
+  }
+
+  // A copy of the program run by the user: "open", "save", "close", and "beside" (the files in the
+  // set's folder other than the year file, each with its owner).
+  QString Answer(const QByteArray& request) {
+    prompter.Clear();
+    // As every start of the program sets it.
+    ProgramFolder::KeepPrivate();
+    QString done;
+    if (request == "open") {
+      done = ModAccountWrap::OpenWrap(wrap_) ? QStringLiteral("opened") : QStringLiteral("refused");
+    } else if (request == "save") {
+      ++saved_;
+      done = ModBill::InsertBill(TwoLineVoucher(saved_, 1, saved_, QDate(2009, 3, 5), "1001", "2202", 10.0))
+                 ? QStringLiteral("saved")
+                 : QStringLiteral("not saved");
+    } else if (request == "close") {
+      ModAccountWrap::CloseWrap();
+      done = QStringLiteral("closed");
+    } else if (request == "beside") {
+      QStringList files;
+      for (const QFileInfo& file : QDir(wrap_.FullFolder()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (file.filePath() != yearFile_) files << file.fileName() + QLatin1Char(':') + QString::number(file.ownerId());
+      }
+      return files.join(QLatin1Char(' '));
+    }
+    return (QStringList{done} + prompter.Texts()).join(QStringLiteral("\n--\n"));
+  }
+
+  // Each user's vouchers take numbers of their own, apart from every other user's.
+  std::unique_ptr<OtherUser> Start(uid_t uid, gid_t gid, std::vector<gid_t> groups) {
+    saved_ += 100;
+    return std::make_unique<OtherUser>(OtherUser::Account{uid, gid, std::move(groups)},
+                                       [this](const QByteArray& request) { return Answer(request); });
+  }
+
+  const ClsWrap wrap_{QStringLiteral("公司甲"), 2009};
+  QString yearFile_;
+  int saved_ = 0;
+};
+
+QString InUse(const ClsWrap& wrap) {
+  return QStringLiteral("refused\n--\n[") + wrap.FUllName() + QStringLiteral("]正在使用中，请重新登录后重试。");
+}
+
+// bob opens the set, which he may only read, and quits; alice opens it and saves into it, and
+// nothing of bob's is left beside the year file. While one of them has the set open, the other is
+// told it is in use.
+TEST_F(SharedSetTest, AReadOnlyLookLeavesNothingThatShutsTheOwnerOut) {
+  for (const Office& office : kOffices) {
+    SCOPED_TRACE(office.name);
+    Share(office);
+    const std::vector<gid_t> groups = office.shared ? std::vector<gid_t>{kOffice} : std::vector<gid_t>{};
+    std::unique_ptr<OtherUser> alice = Start(kAlice, kAliceGroup, groups);
+    if (!alice->Unavailable().isEmpty()) GTEST_SKIP() << alice->Unavailable().toStdString();
+    std::unique_ptr<OtherUser> bob = Start(kBob, kBobGroup, groups);
+
+    EXPECT_EQ(bob->Ask("open").toStdString(), "opened");
+    EXPECT_EQ(alice->Ask("open").toStdString(), InUse(wrap_).toStdString());
+    EXPECT_TRUE(bob->Ask("save").startsWith(QStringLiteral("not saved")));
+    EXPECT_EQ(bob->Ask("close").toStdString(), "closed");
+    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+
+    EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
+    EXPECT_EQ(bob->Ask("open").toStdString(), InUse(wrap_).toStdString());
+    EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
+    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
+    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+  }
+}
+
+}  // namespace
+}  // namespace shared_set_test
