@@ -14,6 +14,7 @@
 #include "accountsets/WrapFiles.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/ForeignCompanions.h"
 #include "data/LockClaim.h"
 #include "data/Messages.h"
 #include "data/ModLog.h"
@@ -146,6 +147,18 @@ bool OpenWrap(const ClsWrap& wrap) {
                            QStringLiteral("\n请检查年度文件所在的文件夹后重新启动本系统。"),
                        Msg::OKOnly + Msg::Exclamation);
     return false;
+  }
+  // What another account left beside the year file would let this user only read his own set: gone
+  // where that is provably harmless (the lock just taken keeps every copy of the program out),
+  // told otherwise, never taken for damage.
+  if (lock) {
+    if (const QString inTheWay = ForeignCompanions::ClearIfIdle(wrap.FullPath()); !inTheWay.isEmpty()) {
+      ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("ModAccountWrap.OpenWrap"),
+                                              QStringLiteral("another user's file beside the year file: ") + inTheWay));
+      ModCommon::MsgBox(ForeignCompanions::Text(wrap.Named, inTheWay), Msg::OKOnly + Msg::Exclamation,
+                        QStringLiteral("提示信息"));
+      return false;
+    }
   }
   Database::CloseConnection();
   // The set open already (opened again after work that closed it) was judged when it was opened.

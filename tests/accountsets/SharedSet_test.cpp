@@ -3,6 +3,7 @@
 // one leaves behind never keeps the other from doing what the modes let him do.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
+#include "data/ForeignCompanions.h"
 #include "data/ProgramFolder.h"
 #include "support/AccountSetFolder.h"
 #include "support/OtherUser.h"
@@ -85,6 +87,19 @@ class SharedSetTest : public AccountSetFolder {
     } else if (request == "close") {
       ModAccountWrap::CloseWrap();
       done = QStringLiteral("closed");
+    } else if (request == "look" || request == "keep looking") {
+      // A read as an older release made it, straight through the engine, which leaves the log it
+      // makes beside a file it may only read, and the log's index, when it closes.
+      sqlite3* db = nullptr;
+      const bool read = sqlite3_open_v2(QFile::encodeName(yearFile_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                            SQLITE_OK &&
+                        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+      if (request == "look") {
+        sqlite3_close(db);
+      } else {
+        kept_ = db;  // till the child ends
+      }
+      done = read ? QStringLiteral("looked") : QStringLiteral("not read");
     } else if (request == "beside") {
       QStringList files;
       for (const QFileInfo& file : QDir(wrap_.FullFolder()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
@@ -105,6 +120,7 @@ class SharedSetTest : public AccountSetFolder {
   const ClsWrap wrap_{QStringLiteral("公司甲"), 2009};
   QString yearFile_;
   int saved_ = 0;
+  sqlite3* kept_ = nullptr;
 };
 
 QString InUse(const ClsWrap& wrap) {
@@ -131,6 +147,70 @@ TEST_F(SharedSetTest, AReadOnlyLookLeavesNothingThatShutsTheOwnerOut) {
 
     EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
     EXPECT_EQ(bob->Ask("open").toStdString(), InUse(wrap_).toStdString());
+    EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
+    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
+    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+  }
+}
+
+// A log and its index that another account left beside the year file, which alice cannot write: they
+// go where nothing is lost and nobody uses them, and alice saves; otherwise she is told which file,
+// whose, and what to do, and the year is not taken for a damaged one.
+TEST_F(SharedSetTest, AnotherUsersLogBesideTheYearGoesWhereHarmlessOrIsNamed) {
+  const struct Case {
+    const char* name;
+    const char* bob;     // what bob does first: "look" and quit, or "keep looking"
+    bool work;           // a log with commits in it, of a writer killed at work
+    bool opens;          // alice opens the set and saves
+  } cases[] = {
+      {"an older release's look, ended", "look", false, true},
+      {"an older release's look, still open", "keep looking", false, false},
+      {"the log of a writer killed at work", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Share(kOffices[0]);
+    std::unique_ptr<OtherUser> alice = Start(kAlice, kAliceGroup, {kOffice});
+    if (!alice->Unavailable().isEmpty()) GTEST_SKIP() << alice->Unavailable().toStdString();
+    std::unique_ptr<OtherUser> bob = Start(kBob, kBobGroup, {kOffice});
+    if (c.work) {
+      // Committed into the log and never copied into the file; the log is bob's, kept from alice.
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(QFile::encodeName(yearFile_).constData(), &db), SQLITE_OK);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE kept_work(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+      for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray file = QFile::encodeName(yearFile_ + QLatin1String(suffix));
+        ASSERT_EQ(::chown(file.constData(), kBob, kBobGroup), 0);
+        ASSERT_EQ(::chmod(file.constData(), 0640), 0);
+      }
+    } else {
+      ASSERT_EQ(bob->Ask(c.bob).toStdString(), "looked");
+    }
+    ASSERT_TRUE(QFileInfo::exists(yearFile_ + QStringLiteral("-wal")));
+    const QString told = QStringLiteral("refused\n--\n") +
+                         ForeignCompanions::Text(wrap_.Named, yearFile_ + QStringLiteral("-wal"));
+    EXPECT_EQ(alice->Ask("open").toStdString(), c.opens ? "opened" : told.toStdString());
+    if (!c.opens) continue;
+    EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
+    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
+    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+  }
+}
+
+// bob is killed while he looks at the set: nothing of his keeps alice from opening it and saving.
+TEST_F(SharedSetTest, AReaderKilledInHisLookLeavesTheOwnerFree) {
+  for (const Office& office : kOffices) {
+    SCOPED_TRACE(office.name);
+    Share(office);
+    const std::vector<gid_t> groups = office.shared ? std::vector<gid_t>{kOffice} : std::vector<gid_t>{};
+    std::unique_ptr<OtherUser> alice = Start(kAlice, kAliceGroup, groups);
+    if (!alice->Unavailable().isEmpty()) GTEST_SKIP() << alice->Unavailable().toStdString();
+    std::unique_ptr<OtherUser> bob = Start(kBob, kBobGroup, groups);
+    EXPECT_EQ(bob->Ask("open").toStdString(), "opened");
+    bob->Kill();
+    EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
     EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
     EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
     EXPECT_EQ(alice->Ask("beside").toStdString(), "");
