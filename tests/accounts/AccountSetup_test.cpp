@@ -8,6 +8,7 @@
 #include "accounts/AccountSetup.h"
 #include "ChartFixture.h"
 #include "data/ProgramFolder.h"
+#include "support/OtherUser.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class OpenedSetOnAnUnwritableFile : public ChartFixture {
     return Scalar(QStringLiteral("SELECT count(*) FROM TBL_Account WHERE ifnull(ACC_Name_Detail, '') <> ''"));
   }
 
-  // The set is prepared as on opening; the names must stay unstored, with one message and one log
-  // line. Then, the file writable again, the next opening stores them all.
+  // The set is prepared as on opening; the names must stay unstored, with one message (none where
+  // `text` is empty) and one log line. Then, the file writable again, the next opening stores them all.
   void ExpectOneReport(const QString& text, const std::function<void()>& makeWritable) {
     const QString accounts = Scalar(QStringLiteral("SELECT count(*) FROM TBL_Account"));
     ASSERT_GT(accounts.toInt(), 100);
@@ -37,7 +38,7 @@ class OpenedSetOnAnUnwritableFile : public ChartFixture {
     QFile::remove(PathOf(QStringLiteral("Logs/20090331.log")));
 
     ModAccountSetup::PrepareOpenedSet();
-    EXPECT_EQ(prompter.Texts(), QStringList{text});
+    EXPECT_EQ(prompter.Texts(), text.isEmpty() ? QStringList{} : QStringList{text});
     const QStringList log = ReadLines(QStringLiteral("Logs/20090331.log"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains(QStringLiteral("ModAccount.FillAccountFullNames\t"))) << log[0].toStdString();
@@ -84,17 +85,14 @@ TEST_F(OpenedSetOnAnUnwritableFile, AReadOnlyFileInAReadOnlyFolder) {
   ASSERT_TRUE(QFile::setPermissions(lockedFile_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
   ASSERT_TRUE(QFile::setPermissions(lockedFolder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-  {
-    QFile tryIt(lockedFolder_ + QStringLiteral("/still-writable"));
-    if (tryIt.open(QIODevice::WriteOnly)) {
-      tryIt.remove();
-      GTEST_SKIP() << "permissions do not bind this user (root)";
-    }
-  }
-  ExpectOneReport(ReadOnlyText(), [this] {
-    ASSERT_TRUE(QFile::setPermissions(lockedFolder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    ASSERT_TRUE(QFile::setPermissions(lockedFile_, QFile::ReadOwner | QFile::WriteOwner));
-    Database::CloseConnection();
+  // Permissions do not bind root: the set is opened and written as another user. Nobody can write the
+  // set: it opens read-only, as its opening says, and the names it cannot store go to the log alone.
+  OtherUser::RunAsColleague(Root(), [this] {
+    ExpectOneReport(QString(), [this] {
+      ASSERT_TRUE(QFile::setPermissions(lockedFolder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+      ASSERT_TRUE(QFile::setPermissions(lockedFile_, QFile::ReadOwner | QFile::WriteOwner));
+      Database::CloseConnection();
+    });
   });
 }
 

@@ -4,19 +4,13 @@
 // told as damaged.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <grp.h>
-#include <poll.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
@@ -28,84 +22,11 @@
 #include "platform/StepPoints.h"
 #include "support/AccountSetFolder.h"
 #include "support/KillAtStep.h"
+#include "support/OtherUser.h"
 #include "support/TwoLineVoucher.h"
 
 namespace read_only_set_reader_test {
 namespace {
-
-// A reader run as the system's user nobody, in a child process forked before anything is open here:
-// each request is answered there by `answer`, and the answer sent back.
-class NobodyReader {
- public:
-  explicit NobodyReader(const std::function<QString(const QByteArray&)>& answer) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody) {
-      unavailable_ = QStringLiteral("needs root, to run a reader as the user nobody");
-      return;
-    }
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = ::getegid();  // the owner's group
-    int toChild[2];
-    int fromChild[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
-      unavailable_ = QStringLiteral("no pipe");
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-      ::close(toChild[1]);
-      ::close(fromChild[0]);
-      const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
-      QByteArray request;
-      while (ReadLine(toChild[0], &request)) {
-        const QString reply = dropped ? answer(request) : QStringLiteral("still root");
-        const QByteArray line = reply.toUtf8().toBase64() + '\n';
-        if (::write(fromChild[1], line.constData(), static_cast<size_t>(line.size())) != line.size()) break;
-      }
-      ::_exit(0);
-    }
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    to_ = toChild[1];
-    from_ = fromChild[0];
-  }
-  ~NobodyReader() {
-    if (to_ >= 0) ::close(to_);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    if (from_ >= 0) ::close(from_);
-  }
-  NobodyReader(const NobodyReader&) = delete;
-  NobodyReader& operator=(const NobodyReader&) = delete;
-
-  // Why there is no reader; "" when there is one.
-  const QString& Unavailable() const { return unavailable_; }
-  // The reader's answer; "" when it gave none within a minute.
-  QString Ask(const QByteArray& request) {
-    const QByteArray line = request + '\n';
-    if (::write(to_, line.constData(), static_cast<size_t>(line.size())) != line.size()) return {};
-    QByteArray reply;
-    return ReadLine(from_, &reply) ? QString::fromUtf8(QByteArray::fromBase64(reply)) : QString();
-  }
-
- private:
-  static bool ReadLine(int fd, QByteArray* line) {
-    line->clear();
-    for (;;) {
-      pollfd ready{fd, POLLIN, 0};
-      if (::poll(&ready, 1, 60000) <= 0) return false;
-      char c = 0;
-      if (::read(fd, &c, 1) != 1) return false;
-      if (c == '\n') return true;
-      *line += c;
-    }
-  }
-
-  pid_t pid_ = -1;
-  int to_ = -1;
-  int from_ = -1;
-  QString unavailable_;
-};
 
 class ReadOnlySetReaderTest : public AccountSetFolder {
  protected:
@@ -143,13 +64,14 @@ class ReadOnlySetReaderTest : public AccountSetFolder {
            yearFile_;
   }
 
-  // Starts the reader; why it cannot be started otherwise.
+  // Starts the reader, a colleague in the owner's group; why it cannot be started otherwise.
   QString StartReader() {
-    reader_.emplace([this](const QByteArray& request) { return Answer(request); });
+    reader_ = std::make_unique<OtherUser>(OtherUser::Account{OtherUser::kColleague.uid, ::getegid(), {}},
+                                          [this](const QByteArray& request) { return Answer(request); });
     if (!reader_->Unavailable().isEmpty()) return reader_->Unavailable();
     if (reader_->Ask("reach") != QStringLiteral("yes")) {
       // The machine lets the reader be run: that it cannot reach the set is the test's own fault.
-      const QString why = QStringLiteral("the user nobody cannot reach the test's folder ") + Root();
+      const QString why = QStringLiteral("the reader cannot reach the test's folder ") + Root();
       ADD_FAILURE() << why.toStdString();
       return why;
     }
@@ -158,7 +80,7 @@ class ReadOnlySetReaderTest : public AccountSetFolder {
 
   const ClsWrap wrap_{QStringLiteral("xyz"), 2009};
   QString yearFile_;
-  std::optional<NobodyReader> reader_;
+  std::unique_ptr<OtherUser> reader_;
 };
 
 // While its owner has the year file closed, nothing beside it would show a reader the owner's next

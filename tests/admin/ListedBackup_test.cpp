@@ -24,6 +24,7 @@
 #include "support/DamagedFiles.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
+#include "support/OtherUser.h"
 
 namespace {
 
@@ -290,10 +291,12 @@ TEST_F(ListedBackupTest, ABackupThatCannotBeReadIsToldAsSuchWithTheOneThatCanBeR
   }
 }
 
+// Root reads a file whatever its mode: the part about the mode runs as another user.
 TEST_F(ListedBackupTest, ABackupThisUserMayNotReadIsToldAsSuch) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
-  ExpectToldUnreadable([](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0); },
-                       QStringLiteral("没有读取它的权限"));
+  OtherUser::RunAsColleague(Root(), [this] {
+    ExpectToldUnreadable([](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0); },
+                         QStringLiteral("没有读取它的权限"));
+  });
 }
 
 }  // namespace

@@ -20,13 +20,12 @@
 #include "support/EnvironmentOverride.h"
 #include "support/RefusedWrites.h"
 #include "support/TempProgramFolder.h"
+#include "support/OtherUser.h"
 
 namespace {
 
 constexpr QFileDevice::Permissions kAnyWrite =
     QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-
-bool RunningAsRoot() { return ::geteuid() == 0; }
 
 class FileHelpersTest : public TempProgramFolder {
  protected:
@@ -140,21 +139,23 @@ TEST_F(FileHelpersTest, CreateFolderUnderAFileFailsWithOneLogLine) {
   }
 }
 
+// Permission bits do not stop root: the test runs as another user.
 TEST_F(FileHelpersTest, CreateFolderUnderAReadOnlyFolderFailsAndKeepsWhatItMade) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
-  const QString locked = MakeFolder(QStringLiteral("locked"));
-  MakeReadOnly(locked);
-  const int before = LogLines().size();
+  OtherUser::RunAsColleague(Root(), [this] {
+    const QString locked = MakeFolder(QStringLiteral("locked"));
+    MakeReadOnly(locked);
+    const int before = LogLines().size();
 
-  EXPECT_FALSE(ModCommon::CreateFolder(PathOf(QStringLiteral("locked/inner/deeper"))));
-  EXPECT_EQ(LogLines().size(), before + 1);
+    EXPECT_FALSE(ModCommon::CreateFolder(PathOf(QStringLiteral("locked/inner/deeper"))));
+    EXPECT_EQ(LogLines().size(), before + 1);
 
-  // A failure further down keeps the levels already made.
-  const QString open = MakeFolder(QStringLiteral("open"));
-  EXPECT_TRUE(ModCommon::CreateFolder(open + QStringLiteral("/made")));
-  MakeReadOnly(open + QStringLiteral("/made"));
-  EXPECT_FALSE(ModCommon::CreateFolder(open + QStringLiteral("/made/blocked")));
-  EXPECT_TRUE(QFileInfo(open + QStringLiteral("/made")).isDir());
+    // A failure further down keeps the levels already made.
+    const QString open = MakeFolder(QStringLiteral("open"));
+    EXPECT_TRUE(ModCommon::CreateFolder(open + QStringLiteral("/made")));
+    MakeReadOnly(open + QStringLiteral("/made"));
+    EXPECT_FALSE(ModCommon::CreateFolder(open + QStringLiteral("/made/blocked")));
+    EXPECT_TRUE(QFileInfo(open + QStringLiteral("/made")).isDir());
+  });
 }
 
 // --- DeleteFolder -----------------------------------------------------------------------------

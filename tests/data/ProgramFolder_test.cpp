@@ -16,6 +16,7 @@
 #include "support/EnvironmentOverride.h"
 #include "support/KillAtStep.h"
 #include "support/TempProgramFolder.h"
+#include "support/OtherUser.h"
 
 namespace {
 
@@ -687,16 +688,15 @@ TEST_F(UnwritableProgramFolderTest, AReadOnlyFolderIsRefusedOnce) {
                                  QFileInfo(ProgramFolder::ConfigDbPath()).path(), ProgramFolder::DbFolder(), Root()}) {
     LockFolder(folder);
   }
-  {
-    QFile tryIt(PathOf(QStringLiteral("still-writable")));
-    if (tryIt.open(QIODevice::WriteOnly)) GTEST_SKIP() << "permissions do not bind this user (root)";
-  }
-  const QByteArray config = ReadFile(ProgramFolder::ConfigDbPath());
-  QString error;
-  EXPECT_FALSE(ProgramFolder::Prepare(&error));
-  EXPECT_EQ(error, QStringLiteral("文件夹") + Root() + QStringLiteral("不能写入（Permission denied），请检查它的权限。"));
-  EXPECT_EQ(ReadFile(ProgramFolder::ConfigDbPath()), config);
-  EXPECT_TRUE(prompter.Messages().empty());
+  // Permissions do not bind root: the start runs as another user.
+  OtherUser::RunAsColleague(Root(), [this] {
+    const QByteArray config = ReadFile(ProgramFolder::ConfigDbPath());
+    QString error;
+    EXPECT_FALSE(ProgramFolder::Prepare(&error));
+    EXPECT_EQ(error, QStringLiteral("文件夹") + Root() + QStringLiteral("不能写入（Permission denied），请检查它的权限。"));
+    EXPECT_EQ(ReadFile(ProgramFolder::ConfigDbPath()), config);
+    EXPECT_TRUE(prompter.Messages().empty());
+  });
 }
 
 TEST_F(UnwritableProgramFolderTest, AFullDiskIsRefusedOnce) {

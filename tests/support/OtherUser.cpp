@@ -10,6 +10,9 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QStringList>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -100,4 +103,50 @@ bool OtherUser::GiveTree(const QString& folder, uid_t uid, gid_t gid) {
                      QDirIterator::Subdirectories);
   while (below.hasNext()) all = ::lchown(QFile::encodeName(below.next()).constData(), uid, gid) == 0 && all;
   return all;
+}
+
+const OtherUser::Account OtherUser::kColleague{4242, 4343, {}};
+
+QString OtherUser::Run(const Account& account, const std::function<void()>& body) {
+  // Each failure as file, line and message, apart by characters no message holds.
+  const QChar field(0x1f);
+  const QChar record(0x1e);
+  OtherUser user(account, [&](const QByteArray&) {
+    ::testing::TestPartResultArray failures;
+    {
+      const ::testing::ScopedFakeTestPartResultReporter catcher(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      body();
+    }
+    QStringList told{QStringLiteral("ran")};
+    for (int i = 0; i < failures.size(); ++i) {
+      const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
+      if (!failure.failed()) continue;
+      told << QString::fromUtf8(failure.file_name() ? failure.file_name() : "") + field +
+                  QString::number(failure.line_number()) + field + QString::fromUtf8(failure.message());
+    }
+    return told.join(record);
+  });
+  if (!user.Unavailable().isEmpty()) return user.Unavailable();
+  const QStringList told = user.Ask("run").split(record);
+  if (told.first() != QStringLiteral("ran")) {
+    ADD_FAILURE() << "the part run as user " << account.uid << " did not end: " << told.first().toStdString();
+    return {};
+  }
+  for (const QString& failure : told.mid(1)) {
+    const QStringList parts = failure.split(field);
+    ADD_FAILURE_AT(parts.value(0).toStdString().c_str(), parts.value(1).toInt())
+        << "(as user " << account.uid << ") " << parts.value(2).toStdString();
+  }
+  return {};
+}
+
+void OtherUser::RunAsColleague(const QString& folder, const std::function<void()>& body) {
+  if (::geteuid() != 0) {
+    body();
+    return;
+  }
+  ASSERT_TRUE(GiveTree(folder, kColleague.uid, kColleague.gid)) << folder.toStdString();
+  const QString unavailable = Run(kColleague, body);
+  EXPECT_TRUE(unavailable.isEmpty()) << unavailable.toStdString();
 }

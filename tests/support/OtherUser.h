@@ -36,6 +36,16 @@ class OtherUser {
   // Gives the folder and everything below it to `uid`:`gid` (-1 keeps one as it is).
   static bool GiveTree(const QString& folder, uid_t uid, gid_t gid);
 
+  // A user with no more rights than the modes give him, in no group but his own.
+  static const Account kColleague;
+  // Runs `body` as `account` in a child process, whose test failures are reported here as the test's
+  // own. "" when it ran; otherwise why it could not (the tests do not run as root).
+  static QString Run(const Account& account, const std::function<void()>& body);
+  // Gives the folder to the colleague and runs `body` as him: for the part of a test about what mode
+  // bits keep a user from, which do not keep root from anything. As it is, where the tests do not run
+  // as root.
+  static void RunAsColleague(const QString& folder, const std::function<void()>& body);
+
  private:
   pid_t pid_ = -1;
   int to_ = -1;
