@@ -217,5 +217,41 @@ TEST_F(SharedSetTest, AReaderKilledInHisLookLeavesTheOwnerFree) {
   }
 }
 
+// A lock file that a copy killed at work left, with a mode of its own: whoever opens the set next
+// takes it, and while he holds it the other is told the set is in use. (One that only its owner may
+// open at all cannot be told free from held: that is told as a lock file that cannot be used.)
+TEST_F(SharedSetTest, ALockFileLeftWithAnotherModeIsTakenAndTellsTheSetInUse) {
+  const struct Case {
+    const char* name;
+    const Office& office;
+    uid_t left;  // whose copy left it
+    mode_t mode;
+  } cases[] = {
+      {"bob's, for everybody to read, no shared group", kOffices[2], kBob, 0644},
+      {"alice's own, kept from her group", kOffices[0], kAlice, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Share(c.office);
+    const std::vector<gid_t> groups = c.office.shared ? std::vector<gid_t>{kOffice} : std::vector<gid_t>{};
+    std::unique_ptr<OtherUser> alice = Start(kAlice, kAliceGroup, groups);
+    if (!alice->Unavailable().isEmpty()) GTEST_SKIP() << alice->Unavailable().toStdString();
+    std::unique_ptr<OtherUser> bob = Start(kBob, kBobGroup, groups);
+    const QByteArray lock = QFile::encodeName(ModAccountWrap::LockFilePath(wrap_));
+    {
+      QFile file(QFile::decodeName(lock));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("4711\nquorvane\n");
+    }
+    ASSERT_EQ(::chown(lock.constData(), c.left, c.left == kBob ? kBobGroup : kAliceGroup), 0);
+    ASSERT_EQ(::chmod(lock.constData(), c.mode), 0);
+
+    EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
+    EXPECT_EQ(bob->Ask("open").toStdString(), InUse(wrap_).toStdString());
+    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
+    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+  }
+}
+
 }  // namespace
 }  // namespace shared_set_test
