@@ -21,7 +21,11 @@ namespace ModAccountWrap {
 // it: it is opened read-only without one, the user told so ("账套【<set>】的文件夹和数据文件都是只读
 // 的，账套以只读方式打开：…"), and every write to it is refused (DbFailure::ReadOnly, told by
 // ModCommon::FailureText). Its owner may still change it: where nothing beside the year file would
-// let the reads follow those changes, it is not opened ("数据库连接错误。" says why).
+// let the reads follow those changes, it is not opened ("数据库连接错误。" says why). A year file this
+// user may read but not write, in a folder he may write, opens read-only under the lock and leaves
+// nothing beside it. A log and its index another account left beside a year file this user may write
+// go where that is provably harmless (ForeignCompanions::ClearIfIdle); otherwise the set is not
+// opened, the user told which file, whose, and what to do.
 bool OpenWrap(const ClsWrap& wrap);
 // The lock file this program holds for its open set; empty when it holds none.
 QString OwnLockPath();

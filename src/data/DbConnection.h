@@ -157,7 +157,10 @@ class DbConnection {
   // Opens the file (it must exist: a connection never creates a database, and a file without
   // tables is refused unless allowEmpty). Closes first when open. A file this user can only read, in
   // a folder where no index of its log can be made, is read as it stands where nobody at all can
-  // change it, and refused (DbFailure::CannotFollow) where its owner still can.
+  // change it, and refused (DbFailure::CannotFollow) where its owner still can. One this user can
+  // only read in a folder he may write leaves nothing of his beside it: read as it stands where no
+  // log lies beside it, through the log and its index that lie there, and refused
+  // (DbFailure::Unsettled) beside a journal or a log without its index.
   bool Open(const QString& path, bool allowEmpty = false);
   // Opens the file only to be read, as its bytes stand: no lock taken, no log looked for, nothing
   // written in it or beside it. Refused (DbFailure::Unsettled) where a log or journal lies beside it,
