@@ -15,7 +15,7 @@ const QStringList& Suffixes() {
   return suffixes;
 }
 
-bool Writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+bool UserMayWrite(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
 
 // Whether another process holds a lock on any part of the file: every connection of the engine
 // holds one on the log's index while it has it open, and on the database while it reads. A file
@@ -34,10 +34,10 @@ bool LockedByAnother(const QString& path) {
 }  // namespace
 
 QString First(const QString& path) {
-  if (!QFileInfo::exists(path) || !Writable(path)) return {};
+  if (!QFileInfo::exists(path) || !UserMayWrite(path)) return {};
   for (const QString& suffix : Suffixes()) {
     const QString companion = path + suffix;
-    if (QFileInfo::exists(companion) && !Writable(companion)) return companion;
+    if (QFileInfo::exists(companion) && !UserMayWrite(companion)) return companion;
   }
   return {};
 }
@@ -48,7 +48,7 @@ QString ClearIfIdle(const QString& path) {
   const QString log = path + QStringLiteral("-wal");
   const QString index = path + QStringLiteral("-shm");
   // A log with anything in it may hold commits the file does not: only its owner's program can say.
-  if (!Writable(log) && QFileInfo(log).size() > 0) return log;
+  if (!UserMayWrite(log) && QFileInfo(log).size() > 0) return log;
   if (!QFileInfo(QFileInfo(path).path()).isWritable()) return first;
   for (const QString& file : {path, log, index}) {
     if (LockedByAnother(file)) return first;
@@ -56,7 +56,7 @@ QString ClearIfIdle(const QString& path) {
   // The index goes before the log: an index without its log is made anew, a log without its index
   // is what only a writer settles.
   for (const QString& companion : {index, log}) {
-    if (QFileInfo::exists(companion) && !Writable(companion) && !QFile::remove(companion)) return companion;
+    if (QFileInfo::exists(companion) && !UserMayWrite(companion) && !QFile::remove(companion)) return companion;
   }
   return {};
 }

@@ -199,6 +199,40 @@ TEST_F(SharedSetTest, AnotherUsersLogBesideTheYearGoesWhereHarmlessOrIsNamed) {
   }
 }
 
+// alice's copy was killed at work, and left its log without the log's index: bob, who may only read
+// the year, is told that only a writer can settle it, and makes no index of his own beside it; alice
+// opens the set and saves.
+TEST_F(SharedSetTest, AReaderMeetingALogWithoutItsIndexLeavesItToTheOwner) {
+  Share(kOffices[0]);
+  std::unique_ptr<OtherUser> alice = Start(kAlice, kAliceGroup, {kOffice});
+  if (!alice->Unavailable().isEmpty()) GTEST_SKIP() << alice->Unavailable().toStdString();
+  std::unique_ptr<OtherUser> bob = Start(kBob, kBobGroup, {kOffice});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(yearFile_).constData(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE TBL_Account SET ACC_Name = 'kept' WHERE ACC_Code = '1001'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_TRUE(QFile::remove(yearFile_ + QStringLiteral("-shm")));
+  const QByteArray log = QFile::encodeName(yearFile_ + QStringLiteral("-wal"));
+  ASSERT_EQ(::chown(log.constData(), kAlice, kOffice), 0);
+  ASSERT_EQ(::chmod(log.constData(), 0640), 0);
+
+  EXPECT_EQ(bob->Ask("open").toStdString(),
+            QString(QStringLiteral("refused\n--\n数据库连接错误。\n年度文件旁留有其它程序未完成的日志，本用户不能写入年度文件，"
+                                   "无法读取。\n年度文件：") +
+                    yearFile_ + QStringLiteral("\n请所有者打开一次这个账套。"))
+                .toStdString());
+  EXPECT_EQ(bob->Ask("beside").toStdString(), QStringLiteral("公司甲_2009.qzr-wal:%1").arg(kAlice).toStdString());
+  EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
+  EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
+  EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
+  EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+  EXPECT_EQ(Scalar(yearFile_, QStringLiteral("SELECT ACC_Name FROM TBL_Account WHERE ACC_Code = '1001'")),
+            QStringLiteral("kept"))
+      << "the log's work is kept";
+}
+
 // bob is killed while he looks at the set: nothing of his keeps alice from opening it and saving.
 TEST_F(SharedSetTest, AReaderKilledInHisLookLeavesTheOwnerFree) {
   for (const Office& office : kOffices) {
