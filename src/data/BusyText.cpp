@@ -99,6 +99,11 @@ QString FailureText(const QString& own, const QString& where, const QString& set
   return line.isEmpty() ? own : own + QStringLiteral("\r\n") + line;
 }
 
+QString GenericFailureText(const QString& generic, const QString& where) {
+  const QString line = SetLine(where, QString());
+  return line.isEmpty() ? generic : line;
+}
+
 QString ReadFailureText(const QString& own, const QString& where) {
   const QString engine = Database::LastError();
   // The engine's words on a damaged year tell the user nothing he can act on; the remedy does.
@@ -150,11 +155,12 @@ void ShowStatementFailure() {
 }
 
 void TellStatementFailure(const QString& where) {
-  const QString line = SetLine(where, QString());
-  if (line.isEmpty()) {
-    NoticeAfterWrite(QStringLiteral("执行数据库操作时程序发生内部错误！"));
+  const QString generic = QStringLiteral("执行数据库操作时程序发生内部错误！");
+  const QString text = GenericFailureText(generic, where);
+  if (text == generic) {
+    NoticeAfterWrite(text);
   } else {
-    NoticeAfterWrite(line, Msg::OKOnly + Msg::Exclamation);
+    NoticeAfterWrite(text, Msg::OKOnly + Msg::Exclamation);
   }
 }
 
