@@ -100,8 +100,8 @@ QString FailureText(const QString& own, const QString& where, const QString& set
 }
 
 QString GenericFailureText(const QString& generic, const QString& where) {
-  const QString line = SetLine(where, QString());
-  return line.isEmpty() ? generic : line;
+  if (Database::LastFailureKind() != DbFailure::Busy) return FailureText(generic, where);
+  return SetLine(where, QString());
 }
 
 QString ReadFailureText(const QString& own, const QString& where) {
@@ -155,12 +155,11 @@ void ShowStatementFailure() {
 }
 
 void TellStatementFailure(const QString& where) {
-  const QString generic = QStringLiteral("执行数据库操作时程序发生内部错误！");
-  const QString text = GenericFailureText(generic, where);
-  if (text == generic) {
-    NoticeAfterWrite(text);
+  const QString line = SetLine(where, QString());
+  if (line.isEmpty()) {
+    NoticeAfterWrite(QStringLiteral("执行数据库操作时程序发生内部错误！"));
   } else {
-    NoticeAfterWrite(text, Msg::OKOnly + Msg::Exclamation);
+    NoticeAfterWrite(line, Msg::OKOnly + Msg::Exclamation);
   }
 }
 

@@ -53,8 +53,8 @@ QString ReadFailureText(const QString& own, const QString& where);
 
 // The failure of an operation whose own text is a generic one ("数据库错误。",
 // "执行数据库操作时程序发生内部错误！"), which would take for the program's fault what another program
-// did: where the last failure was the set's file itself (another program held it past the wait,
-// ...), that set's line of FailureText alone, logged under `where`; otherwise the generic text.
+// did: where another program held the set's file past the wait, the set in use alone
+// (SetInUseText), logged under `where`; otherwise FailureText(generic, where).
 QString GenericFailureText(const QString& generic, const QString& where);
 
 // Whether the last database failure was the set's file itself (held by another program, gone,

@@ -57,8 +57,9 @@ Result Failed(DbConnection& db) {
   result.outcome = Result::Outcome::Failed;
   const QString generic = QStringLiteral("执行数据库操作时程序发生内部错误！");
   // Another program holding the set is told as such; the engine's words would only blame this one.
-  result.message = ModCommon::FailedOnTheSet() ? ModCommon::GenericFailureText(generic, QStringLiteral("BatchReview"))
-                                               : generic + kLineEnd + db.LastError();
+  result.message = Database::LastFailureKind() == DbFailure::Busy
+                       ? ModCommon::GenericFailureText(generic, QStringLiteral("BatchReview"))
+                       : generic + kLineEnd + db.LastError();
   return result;
 }
 
