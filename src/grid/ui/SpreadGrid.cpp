@@ -355,14 +355,20 @@ QString SpreadGrid::CopySelection() {
 
 void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   if (!reverting_ && previous.isValid() && current != previous) {
-    // The cell's own edit is committed before the window hears that the cursor leaves it.
+    // The cell's own edit is committed before the window hears that the cursor leaves it. A figure
+    // its cell refused keeps the cursor there, whichever key or click would have moved it on.
+    bool cancel = false;
+    auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
     if (state() == QAbstractItemView::EditingState) {
       QWidget* editor = QApplication::focusWidget();
+      if (delegate != nullptr) delegate->TakeCommitRefused();
       if (editor != nullptr && editor != this && isAncestorOf(editor)) commitData(editor);
+      cancel = delegate != nullptr && delegate->TakeCommitRefused();
     }
-    bool cancel = false;
-    Q_EMIT leaveCell(previous.row() + 1, previous.column() + 1, current.isValid() ? current.row() + 1 : 0,
-                     current.isValid() ? current.column() + 1 : 0, &cancel);
+    if (!cancel) {
+      Q_EMIT leaveCell(previous.row() + 1, previous.column() + 1, current.isValid() ? current.row() + 1 : 0,
+                       current.isValid() ? current.column() + 1 : 0, &cancel);
+    }
     if (cancel) {
       reverting_ = true;
       selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);

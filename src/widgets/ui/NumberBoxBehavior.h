@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 
 // Makes a text box an amount box: zero shows as an empty box while it has the focus, only keys
@@ -37,6 +38,7 @@ class NumberBoxBehavior : public QObject {
   void OnTextEdited();
   void KeepCaret();
   bool CheckOnLeave();
+  bool TypeFigureKey(const QKeyEvent& key);
 
   QLineEdit* box_;
   Options options_;
