@@ -20,6 +20,12 @@ struct GridKeyEvent {
   Qt::KeyboardModifiers modifiers;
   QString text;  // the typed characters, empty for keys that type nothing
   bool swallow = false;
+
+  // Ctrl+V or Shift+Insert: a paste, whichever the user's hand is used to.
+  bool IsPaste() const {
+    const Qt::KeyboardModifiers shifts = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return (key == Qt::Key_V && shifts == Qt::ControlModifier) || (key == Qt::Key_Insert && shifts == Qt::ShiftModifier);
+  }
 };
 
 // The spreadsheet grid every book, list, voucher and report window shows. The cells live in a

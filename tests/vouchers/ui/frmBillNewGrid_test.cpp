@@ -332,7 +332,7 @@ TEST_F(BillGrid, TipsHelpOnlyWhileTheVoucherMayBeTyped) {
   EXPECT_EQ(tipOver(1, BillNewGridCol::kAccountName), QString());
 }
 
-TEST_F(BillGrid, CtrlVPastesIntoTheCellOrOpensTheLineDetailDialog) {
+TEST_F(BillGrid, CtrlVAndShiftInsertPasteIntoTheCellOrOpenTheLineDetailDialog) {
   const struct {
     const char* name;
     const char* account;  // line 1
@@ -351,23 +351,31 @@ TEST_F(BillGrid, CtrlVPastesIntoTheCellOrOpensTheLineDetailDialog) {
       // The department is typed in the dialog, with the amount; the clipboard stays out of the cell.
       {"an amount on a department line", "550204", BillNewGridCol::kDebit, "", QStringLiteral("300"), true, QString()},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    VoucherSheet::Clear(bill->Sheet());
-    bill->Sheet().SetText(1, BillNewGridCol::kAccountCode, QString::fromLatin1(c.account));
-    QApplication::clipboard()->setText(c.clipboard);
-    StartAt(1, c.col);
-    Type(QString::fromLatin1(c.typedFirst));
-    QString opened;
-    WhenModal([&opened](QWidget* dialog) {
-      opened = dialog->objectName();
-      static_cast<QDialog*>(dialog)->reject();
-    });
-    Key(Qt::Key_V, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(opened, c.dialog ? QStringLiteral("frmAssistantCheck") : QString());
-    if (!c.dialog) Key(Qt::Key_Return);
-    EXPECT_EQ(bill->Sheet().Text(1, c.col), c.cell);
+  // Shift+Insert pastes as Ctrl+V does, into a closed cell as into an open editor.
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } pasteKeys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+  for (const auto& paste : pasteKeys) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(paste.name) + " " + c.name);
+      VoucherSheet::Clear(bill->Sheet());
+      bill->Sheet().SetText(1, BillNewGridCol::kAccountCode, QString::fromLatin1(c.account));
+      QApplication::clipboard()->setText(c.clipboard);
+      StartAt(1, c.col);
+      Type(QString::fromLatin1(c.typedFirst));
+      QString opened;
+      WhenModal([&opened](QWidget* dialog) {
+        opened = dialog->objectName();
+        static_cast<QDialog*>(dialog)->reject();
+      });
+      Key(paste.key, paste.modifiers);
+      QApplication::processEvents();
+      EXPECT_EQ(opened, c.dialog ? QStringLiteral("frmAssistantCheck") : QString());
+      if (!c.dialog) Key(Qt::Key_Return);
+      EXPECT_EQ(bill->Sheet().Text(1, c.col), c.cell);
+    }
   }
 }
 
