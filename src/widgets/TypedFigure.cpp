@@ -30,6 +30,15 @@ QString KeyShown(QChar key) {
   return key.isSpace() ? QStringLiteral("空格") : QStringLiteral("“%1”").arg(key);
 }
 
+// A figure whose last group a comma opened will have three digits there: "1,234,5" is on its way
+// to 1,234,5xx at the least, and past the range already when that is.
+QString ClosedGroups(const QString& text) {
+  const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
+  if (comma < 0 || text.indexOf(QLatin1Char('.')) >= 0) return text;
+  const qsizetype group = text.size() - comma - 1;
+  return group < 3 ? text + QString(3 - group, QLatin1Char('0')) : text;
+}
+
 }  // namespace
 
 QString HalfWidth(const QString& text) {
@@ -54,7 +63,7 @@ QString KeyRefusal(const QString& after, QChar key, bool minusAllowed) {
 QString FieldRefusal(const QString& after, QChar key, const Field& field) {
   if (QString said = KeyRefusal(after, key, field.min < 0); !said.isEmpty()) return said;
   if (!FigureText::CanStillGroup(after)) return FigureText::MisplacedCommaText(after);
-  if (const std::optional<QString> plain = FigureText::WithoutSeparators(after)) {
+  if (const std::optional<QString> plain = FigureText::WithoutSeparators(ClosedGroups(after))) {
     bool read = false;
     const double value = QLocale::c().toDouble(*plain, &read);
     if (read && value > field.max) return ModCommon::OutOfRangeText(field.max, field.decimals);
