@@ -273,8 +273,14 @@ void GridDelegate::ShowFigureMenu(QLineEdit* line, const QPoint& at) {
   QMenu menu;
   QAction* paste = menu.addAction(QStringLiteral("粘贴"));
   paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
-  QAction* chosen = menu.exec(line->mapToGlobal(at));
-  if (chosen == paste && editor) Paste(editor, QApplication::clipboard()->text());
+  // The menu takes the focus while it is up: the editor stays open under it.
+  menuUp_ = true;
+  bool chosen = false;
+  connect(paste, &QAction::triggered, &menu, [&chosen] { chosen = true; });
+  menu.exec(line->mapToGlobal(at));
+  menuUp_ = false;
+  if (editor && !editor->hasFocus()) editor->setFocus(Qt::PopupFocusReason);
+  if (chosen && editor) Paste(editor, QApplication::clipboard()->text());
 }
 
 // The refusal's message box takes the focus for a moment: the editor stays open with its text.
@@ -291,7 +297,7 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
   // A key judged already was seen by the grid as the user typed it.
   if (passing_) return false;
   if (object->isWidgetType() && grid_->EditorEvent(static_cast<QWidget*>(object), event)) return true;
-  if (refusing_ && event->type() == QEvent::FocusOut) return true;
+  if ((refusing_ || menuUp_) && event->type() == QEvent::FocusOut) return true;
   auto* line = qobject_cast<QLineEdit*>(object);
   if (line && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
     Paste(line, QApplication::clipboard()->text());

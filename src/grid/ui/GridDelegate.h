@@ -47,5 +47,6 @@ class GridDelegate : public QStyledItemDelegate {
   SpreadGrid* grid_;
   bool refusing_ = false;  // a number cell's refusal is up
   bool passing_ = false;   // a judged key on its way into the editor
+  bool menuUp_ = false;    // a number cell's editor's menu is up
   mutable bool commitRefused_ = false;
 };

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QTabWidget>
@@ -181,9 +183,24 @@ TEST_F(AmountRange, AFigurePastedPastTheLargestNeverGetsIn) {
         EXPECT_EQ(ModCommon::BoxValue(line->text()).value_or(0), 12.0) << line->text().toStdString();
         EXPECT_EQ(prompter.Texts().join(u'\n'), said);
       }
+      // A box has no menu to paste from; a cell's open editor has one, whose 粘贴 is judged as the
+      // keys' paste is.
+      prompter.Clear();
+      line->selectAll();
+      QStringList offered;
+      QTimer::singleShot(0, [&offered] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        for (QAction* action : popup->actions()) offered << action->text();
+        if (!popup->actions().isEmpty()) popup->actions().first()->trigger();
+        popup->close();
+      });
       QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
       QApplication::sendEvent(line, &menu);
-      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu to paste from";
+      QApplication::processEvents();
+      EXPECT_EQ(offered, box == nullptr ? QStringList{QStringLiteral("粘贴")} : QStringList{});
+      EXPECT_EQ(ModCommon::BoxValue(line->text()).value_or(0), 12.0) << line->text().toStdString();
+      EXPECT_EQ(prompter.Texts().join(u'\n'), said);
       AppWindows::Screenshot(window->window(), QStringLiteral("AmountPaste_%1_%2").arg(c.window, c.box));
       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       if (auto* bill = qobject_cast<frmBillNew*>(window)) bill->SetIsChanged(false);
