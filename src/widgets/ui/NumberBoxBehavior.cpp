@@ -55,10 +55,7 @@ bool NumberBoxBehavior::CheckOnLeave() {
   return ok;
 }
 
-// A figure box reads a full-width key as the key it stands for, and refuses with a word a key that
-// cannot stand in a figure, which its own rules would drop in silence ("1o00" kept as 100). True
-// when the key is dealt with here.
-bool NumberBoxBehavior::TypeFigureKey(const QKeyEvent& key) {
+bool NumberBoxBehavior::TypeFigureKey(QLineEdit* box, const QKeyEvent& key, bool minusAllowed) {
   const QString text = key.text();
   if (text.size() != 1 || !TypedFigure::IsTypedCharacter(text.at(0)) ||
       (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
@@ -67,14 +64,14 @@ bool NumberBoxBehavior::TypeFigureKey(const QKeyEvent& key) {
   const QString half = TypedFigure::HalfWidth(text);
   if (half != text) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, half);
-    QApplication::sendEvent(box_, &press);
+    QApplication::sendEvent(box, &press);
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, half);
-    QApplication::sendEvent(box_, &release);
+    QApplication::sendEvent(box, &release);
     return true;
   }
-  const int caret = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
-  const QString after = TypedFigure::After(box_->text(), caret, int(box_->selectedText().size()), text);
-  const QString refusal = TypedFigure::KeyRefusal(after, text.at(0), !options_.noMinus);
+  const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+  const QString after = TypedFigure::After(box->text(), caret, int(box->selectedText().size()), text);
+  const QString refusal = TypedFigure::KeyRefusal(after, text.at(0), minusAllowed);
   if (refusal.isEmpty()) return false;
   ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);
   return true;
@@ -101,7 +98,7 @@ bool NumberBoxBehavior::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (options_.decimals > 0 && TypeFigureKey(*key)) return true;
+      if (options_.decimals > 0 && TypeFigureKey(box_, *key, !options_.noMinus)) return true;
       int code = ModCommon::KeyCode(key);
       if (code < 0) break;
       const ModCommon::BoxState state{box_->text(),
