@@ -335,10 +335,12 @@ TEST_F(OpeningWindow, DigitsTypedOnALockedRowChangeNoRow) {
     EXPECT_EQ(cells.Text(row, 7), before) << code;
     EXPECT_EQ(cells.Text(cash, 7), QStringLiteral("1,000.00")) << code;
     EXPECT_EQ(cells.Text(cash, 3), QStringLiteral("1,000.00")) << code;
-    // An account kept by items says where its figures go; an asset account's come from its cards.
-    const QStringList told = QLatin1String(code) == QLatin1String("1131")
-                                 ? QStringList{Opening::LockedCellNote(Opening::LockedCell::PerItem, false)}
-                                 : QStringList{};
+    // An account kept by items says where its figures go, an asset account that its come from its
+    // cards: at each key, none dropped without a word.
+    const QStringList told(4, Opening::LockedCellNote(QLatin1String(code) == QLatin1String("1131")
+                                                          ? Opening::LockedCell::PerItem
+                                                          : Opening::LockedCell::AssetCards,
+                                                      false));
     EXPECT_EQ(prompter.Texts(), told) << code;
   }
   Key(Qt::Key_Up);
