@@ -309,12 +309,17 @@ void SpreadGrid::DiscardEdit() {
   if (QWidget* editor = OpenEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void SpreadGrid::CommitEdit() {
-  if (QWidget* editor = OpenEditor()) {
-    commitData(editor);
-    // The window's cellChanged may have closed it already.
-    if (OpenEditor() == editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
+bool SpreadGrid::CommitEdit() {
+  QWidget* editor = OpenEditor();
+  if (editor == nullptr) return true;
+  auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
+  if (delegate != nullptr) delegate->TakeCommitRefused();
+  commitData(editor);
+  // A figure the cell refused was said; its editor stays open for the user to put it right.
+  if (delegate != nullptr && delegate->TakeCommitRefused()) return false;
+  // The window's cellChanged may have closed it already.
+  if (OpenEditor() == editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
 }
 
 void SpreadGrid::SelectBlock(const CellRange& range) {
@@ -450,7 +455,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void SpreadGrid::EndEditAtColumnEnd() {
-  CommitEdit();
+  if (!CommitEdit()) return;
   Q_EMIT movedPastEnd(true);
 }
 

@@ -71,8 +71,9 @@ class SpreadGrid : public QTableView {
   void EditCurrentCell();
   // Closes the open cell editor; what was typed in it does not go into the cell.
   void DiscardEdit();
-  // Closes the open cell editor, its text going into the cell as leaving the cell would put it.
-  void CommitEdit();
+  // Closes the open cell editor, its text going into the cell as leaving the cell would put it;
+  // false, the editor left open, when the cell refused the text (and said why).
+  bool CommitEdit();
   // A grid whose cell editor is open, with `widget` inside that editor; null for any other widget.
   // Esc there is the editor's: it takes the edit back before the window hears of the key.
   static SpreadGrid* EditingGridOf(const QWidget* widget);

@@ -133,8 +133,8 @@ bool frmInitialData::CommitPending() {
   const SheetKind kind = ShownKind();
   if (kind == SheetKind::Combined || kind == SheetKind::TrialBalance) return true;
   Sheet& sheet = SheetOf(kind);
-  // The editor's text is the cell's.
-  sheet.grid->CommitEdit();
+  // The editor's text is the cell's; one the cell refused keeps the window where it is.
+  if (!sheet.grid->CommitEdit()) return false;
   if (sheet.pendingRow < 1) return true;
   return SaveRow(kind, sheet.pendingRow);
 }
