@@ -161,7 +161,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       line->setProperty(kRangeMin, style.number.min);
       line->setProperty(kRangeMax, style.number.max);
       line->setProperty(kRangeDecimals, style.number.decimals);
-      // The editor's own menu would paste past the figure's judge (Paste).
+      // A menu of the cell's own, whose 粘贴 is judged as the paste keys are (Paste): the
+      // toolkit's would paste past the judge.
       line->setContextMenuPolicy(Qt::CustomContextMenu);
       connect(line, &QLineEdit::customContextMenuRequested, this, [this, line](const QPoint& at) {
         const_cast<GridDelegate*>(this)->ShowFigureMenu(line, at);
