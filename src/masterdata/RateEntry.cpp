@@ -4,6 +4,7 @@
 #include "widgets/NumberBox.h"
 #include "data/BusyText.h"
 #include "data/DamagedSet.h"
+#include "data/FigureText.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Recordset.h"
@@ -43,6 +44,8 @@ std::optional<Refusal> CheckRate(const RateEntry& entry) {
   if (rate.isEmpty()) return Rule("汇率不能为空！", Field::Rate);
   if (code.size() > 20) return Rule("币种代码长度不能超过20！", Field::Code);
   if (name.size() > 4) return Rule("币种名称长度不能超过4！", Field::Name);
+  // "7,2" is no rate a full-width key made: the user is told where its comma may stand.
+  if (!FigureText::WithoutSeparators(rate)) return Refusal{FigureText::MisplacedCommaText(rate), Field::Rate, false};
   const std::optional<double> value = RateValue(rate);
   if (!value || !ModCommon::IsHalfWidth(rate)) return Rule("汇率必须为半角数字！", Field::Rate);
   const qsizetype point = rate.indexOf(QLatin1Char('.'));

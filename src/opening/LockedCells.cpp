@@ -64,8 +64,13 @@ TypedColumns TypedColumnsOf(SheetKind kind) {
 }  // namespace
 
 LockedCell WhyLocked(SheetKind kind, const SheetRowFacts& row, int col) {
-  // A parent's row is green and sums its children; an asset account's figures come from the cards.
-  if (!row.leaf || row.assetAccount) return LockedCell::None;
+  // A parent's row is green and sums its children. An asset account's row looks like any other:
+  // a figure typed there would vanish, its figures coming from the cards.
+  if (!row.leaf) return LockedCell::None;
+  if (row.assetAccount) {
+    const bool figure = kind == SheetKind::Amount && (IsItemFigure(kind, col) || IsYearOpening(kind, col));
+    return figure ? LockedCell::AssetCards : LockedCell::None;
+  }
   if (row.TypedPerItem() && (kind == SheetKind::Amount || kind == SheetKind::Foreign) &&
       (IsItemFigure(kind, col) || IsYearOpening(kind, col))) {
     return LockedCell::PerItem;
@@ -96,6 +101,8 @@ QString LockedCellNote(LockedCell why, bool januaryStart, SheetKind kind) {
       return QStringLiteral("“-数量-”页只输入数量，金额不在此输入：请在该科目所用币种的页中输入金额，本页随之显示。");
     case LockedCell::PerItem:
       return QStringLiteral("该科目按核算项目输入期初余额：请双击该行，在“核算项目余额”窗口中逐项输入，合计自动填入本行。");
+    case LockedCell::AssetCards:
+      return QStringLiteral("固定资产科目的期初余额来自固定资产卡片，不须输入：请在“固定资产”页新增或修改卡片，本行随之显示。");
     case LockedCell::None: break;
   }
   return QString();

@@ -128,15 +128,11 @@ bool ValidateNumber(const QString& text) {
   return false;
 }
 
-namespace {
-
 QString OutOfRangeText(double limit, int decimals) {
   const QLocale figures(QLocale::English);
   return QStringLiteral("输入的数字超出范围，%1为%2。")
       .arg(limit < 0 ? QStringLiteral("最小") : QStringLiteral("最大"), figures.toString(limit, 'f', decimals));
 }
-
-}  // namespace
 
 void SayOutOfRange(double limit, int decimals) {
   ModCommon::ShowMsg(OutOfRangeText(limit, decimals), Msg::OKOnly + Msg::Exclamation);
@@ -168,9 +164,9 @@ bool HasMoreDecimals(const QString& text, int decimals) {
   return point >= 0 && text.size() - point - 1 > std::max(0, decimals);
 }
 
-void SayTooManyDecimals(int decimals) {
-  ModCommon::ShowMsg(QStringLiteral("输入的数字最多只能有%1位小数。").arg(decimals), Msg::OKOnly + Msg::Exclamation);
-}
+QString TooManyDecimalsText(int decimals) { return QStringLiteral("输入的数字最多只能有%1位小数。").arg(decimals); }
+
+void SayTooManyDecimals(int decimals) { ModCommon::ShowMsg(TooManyDecimalsText(decimals), Msg::OKOnly + Msg::Exclamation); }
 
 bool CommaKeyPressSaid(int& key, const BoxState& box) {
   const int typed = key;

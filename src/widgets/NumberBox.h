@@ -50,6 +50,7 @@ bool ValidateNumber(const QString& text);
 // zero, the smallest) figure it holds: "输入的数字超出范围，最大为99,999,999,999.99。" Shown through
 // the prompter with the exclamation icon.
 void SayOutOfRange(double limit, int decimals);
+QString OutOfRangeText(double limit, int decimals);
 // What the user is told when text pasted into a number cell would not leave a figure the cell
 // holds: `result` is the cell's text with the paste in place, `pasted` what was pasted. Empty when
 // the cell takes it. A figure past the cell's range is said as typing past it is.
@@ -76,6 +77,7 @@ bool HasMoreDecimals(const QString& text, int decimals);
 // "输入的数字最多只能有2位小数。", shown through the prompter with the exclamation icon: a digit typed
 // past a box's or a cell's decimals is refused with it.
 void SayTooManyDecimals(int decimals);
+QString TooManyDecimalsText(int decimals);
 
 // How a grid cell's text reads as a number by its leading numeric characters (an empty text is 0):
 // the test that shows zero amounts as blanks.

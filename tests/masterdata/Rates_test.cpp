@@ -110,6 +110,8 @@ TEST_F(Rates, EditorRefusesEntriesWithTheFirstBrokenRule) {
        Field::Name},
       {Entry("NEW", QStringLiteral("EUR"), QStringLiteral("欧元"), QStringLiteral("７.5")), "汇率必须为半角数字！",
        Field::Rate},
+      {Entry("NEW", QStringLiteral("EUR"), QStringLiteral("欧元"), QStringLiteral("7,2")),
+       "“7,2”中的逗号只能用作千位分隔符（如1,234.50），没有采用。", Field::Rate},
       {Entry("NEW", QStringLiteral("EUR"), QStringLiteral("欧元"), QStringLiteral("6.82651")), "汇率的小数位数不能大于4！",
        Field::Rate},
       {Entry("NEW", QStringLiteral("usd"), QStringLiteral("欧元"), QStringLiteral("0")), "该币种代码已存在，无法添加！",

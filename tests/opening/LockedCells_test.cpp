@@ -19,7 +19,7 @@ Opening::SheetRowFacts LockedRowFacts(bool leaf, bool items, bool profitAndLoss,
   return row;
 }
 
-TEST(LockedCells, TheYearOpeningAndAPerItemRowAreExplainedAndNothingElse) {
+TEST(LockedCells, TheYearOpeningPerItemAndAssetRowsAreExplainedAndNothingElse) {
   struct Case {
     const char* what;
     SheetKind kind;
@@ -44,7 +44,9 @@ TEST(LockedCells, TheYearOpeningAndAPerItemRowAreExplainedAndNothingElse) {
       {"a parent sums its children", SheetKind::Amount, LockedRowFacts(false, false, false, false),
        Opening::AmountCol::YearOpening, LockedCell::None},
       {"an asset account follows its cards", SheetKind::Amount, LockedRowFacts(true, true, false, true),
-       Opening::AmountCol::Opening, LockedCell::None},
+       Opening::AmountCol::Opening, LockedCell::AssetCards},
+      {"an asset account's year opening follows its cards", SheetKind::Amount, LockedRowFacts(true, false, false, true),
+       Opening::AmountCol::YearOpening, LockedCell::AssetCards},
       {"profit and loss kept by items is no per-item row", SheetKind::Amount, LockedRowFacts(true, true, true, false),
        Opening::AmountCol::Opening, LockedCell::ProfitAndLoss},
       {"profit and loss has no opening", SheetKind::Amount, LockedRowFacts(true, false, true, false),

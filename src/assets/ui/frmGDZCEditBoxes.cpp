@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "accounts/AccountLookups.h"
+#include "widgets/ui/NumberBoxBehavior.h"
 #include "widgets/KeyFilters.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ui/LeaveChecks.h"
@@ -120,6 +121,7 @@ bool frmGDZCEdit::FilterKey(QLineEdit* box, QKeyEvent* key) {
     const ModCommon::BoxState state{box->text(), box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
                                     int(box->selectedText().size()), QString()};
     if (code != 0 && code != ModCommon::KeyEnter) {
+      if (NumberBoxBehavior::TypeFigureKey(box, *key, false)) return true;
       ModCommon::NumberKeyPressSaid(code, state, kAmountDigits, true, 2);
     }
     isEdited_ = true;

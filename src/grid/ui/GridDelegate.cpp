@@ -3,17 +3,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "widgets/NumberBox.h"
+#include "widgets/TypedFigure.h"
 #include "widgets/ui/TypingLimit.h"
 #include "data/FigureText.h"
 #include "data/Messages.h"
@@ -32,63 +34,18 @@ const char* const kRangeMin = "numberMin";
 const char* const kRangeMax = "numberMax";
 const char* const kRangeDecimals = "numberDecimals";
 
-// The text a digit, a comma or a point typed into a number cell's editor would leave there, the key
-// in place of the selection (or at the caret); nothing for any other key or editor.
-std::optional<QString> AfterDigit(const QLineEdit& line, const QKeyEvent& key) {
-  if (!line.property(kRangeMax).isValid() || key.text().size() != 1) return std::nullopt;
-  const QChar typed = key.text().at(0);
-  if (!typed.isDigit() && typed != QLatin1Char(',') && typed != QLatin1Char('.')) return std::nullopt;
-  QString text = line.text();
-  if (line.hasSelectedText()) {
-    text.replace(line.selectionStart(), line.selectedText().size(), key.text());
-  } else {
-    text.insert(line.cursorPosition(), key.text());
-  }
-  return text;
+bool IsFigureEditor(const QLineEdit& line) { return line.property(kRangeMax).isValid(); }
+
+TypedFigure::Field FieldOf(const QLineEdit& line) {
+  return TypedFigure::Field{line.property(kRangeMin).toDouble(), line.property(kRangeMax).toDouble(),
+                            line.property(kRangeDecimals).toInt()};
 }
 
-// The half-width key a full-width character of a figure stands for: typed through a Chinese input
-// method in Chinese punctuation, a figure's comma and point come as "，" and "。", which the cell
-// would drop without a word and make "1。5" fifteen. Nothing for any other character.
-std::optional<QChar> HalfWidthKey(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= 0xFF10 && u <= 0xFF19) return QChar(char16_t(u'0' + (u - 0xFF10)));
-  switch (u) {
-    case 0xFF0C: return QLatin1Char(',');
-    case 0xFF0E:
-    case 0x3002: return QLatin1Char('.');
-    case 0xFF0D: return QLatin1Char('-');
-    case 0xFF0B: return QLatin1Char('+');
-    default: return std::nullopt;
-  }
-}
-
-// Text an input method or a key brings into a number cell's editor, its full-width figure
-// characters made the keys they stand for; nothing when it holds none.
-std::optional<QString> HalfWidthKeys(const QString& text) {
-  QString keys;
-  bool changed = false;
-  for (const QChar c : text) {
-    const std::optional<QChar> key = HalfWidthKey(c);
-    keys += key.value_or(c);
-    changed = changed || key.has_value();
-  }
-  if (!changed) return std::nullopt;
-  return keys;
-}
-
-// The limit that text, read as a number, would take the cell's figure past; nothing while it fits.
-std::optional<double> PassedLimit(const QLineEdit& line, const QString& text) {
-  const std::optional<QString> plain = FigureText::WithoutSeparators(text);
-  if (!plain) return std::nullopt;
-  bool ok = false;
-  const double value = QLocale::c().toDouble(*plain, &ok);
-  if (!ok) return std::nullopt;
-  const double max = line.property(kRangeMax).toDouble();
-  const double min = line.property(kRangeMin).toDouble();
-  if (value > max) return max;
-  if (value < min) return min;
-  return std::nullopt;
+// Whether a key press brings typed text (not a shortcut, nor Enter, Tab or Backspace).
+bool TypesFigureText(const QKeyEvent& key) {
+  const QString text = key.text();
+  if (text.isEmpty() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+  return std::all_of(text.begin(), text.end(), TypedFigure::IsTypedCharacter);
 }
 
 void DrawEdge(QPainter* painter, const Grid::BorderLine& line, QPointF a, QPointF b, QPointF inward) {
@@ -198,16 +155,18 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     line->setFrame(false);
     line->setFont(GridQt::ToFont(style.font, model.Font()));
     if (style.type == CellType::Number) {
-      auto* validator = new QDoubleValidator(style.number.min, style.number.max, style.number.decimals, line);
-      validator->setNotation(QDoubleValidator::StandardNotation);
-      validator->setLocale(QLocale::c());
-      line->setValidator(validator);
+      // No validator: every key is judged as it comes (TypeFigureKeys), and one would "fix" a figure
+      // its cell refuses ("1,5") into another (15) as the editor closes.
       line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       line->setProperty(kRangeMin, style.number.min);
       line->setProperty(kRangeMax, style.number.max);
       line->setProperty(kRangeDecimals, style.number.decimals);
-      // Pasted only by the keys, which judge the figure (Paste): the editor's menu would not.
-      line->setContextMenuPolicy(Qt::NoContextMenu);
+      // A menu of the cell's own, whose 粘贴 is judged as the paste keys are (Paste): the
+      // toolkit's would paste past the judge.
+      line->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(line, &QLineEdit::customContextMenuRequested, this, [this, line](const QPoint& at) {
+        const_cast<GridDelegate*>(this)->ShowFigureMenu(line, at);
+      });
     }
     // A cell's stored text opens whole, however long: only typing stops at the limit.
     if (style.maxLength > 0) ModCommon::LimitTyping(line, style.maxLength);
@@ -245,6 +204,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
     // that followed the typing into the cell and the figures it works out from it (the openings)
     // has them put back too, or the refusal would leave them empty to be stored.
     if (line->property(kRangeMax).isValid() && !FigureText::WithoutSeparators(text)) {
+      commitRefused_ = true;
       line->setText(grid_->TakeBackTyping(row, col));
       const_cast<GridDelegate*>(this)->Refuse(
           line, [&text] { ModCommon::ShowMsg(FigureText::MisplacedCommaText(text), Msg::OKOnly + Msg::Exclamation); });
@@ -263,7 +223,7 @@ bool GridDelegate::Paste(QLineEdit* editor, const QString& text) {
   }
   // A figure copied from a sheet comes with its line's end and its separators; the toolkit would
   // refuse it whole. The cell puts its separators back once it is left.
-  const QString pasted = text.trimmed();
+  const QString pasted = TypedFigure::HalfWidth(text).trimmed();
   QString result = editor->text();
   if (editor->hasSelectedText()) {
     result.replace(editor->selectionStart(), editor->selectedText().size(), pasted);
@@ -283,6 +243,47 @@ bool GridDelegate::Paste(QLineEdit* editor, const QString& text) {
   return false;
 }
 
+// Each key goes in as the key it stands for while it keeps the editor on its way to a figure the
+// cell holds; the first one that would not is refused with its word, and the editor keeps what it
+// held before it, the keys after it in the same text dropped with it.
+void GridDelegate::TypeFigureKeys(QLineEdit* line, const QString& text) {
+  const QPointer<QLineEdit> editor(line);
+  for (const QChar key : TypedFigure::HalfWidth(text)) {
+    if (!editor) return;
+    const int caret = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+    const QString after =
+        TypedFigure::After(editor->text(), caret, int(editor->selectedText().size()), QString(key));
+    const QString refusal = TypedFigure::FieldRefusal(after, key, FieldOf(*editor));
+    if (!refusal.isEmpty()) {
+      Refuse(editor, [&refusal] { ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation); });
+      return;
+    }
+    passing_ = true;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(editor, &press);
+    if (editor) {
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(key));
+      QApplication::sendEvent(editor, &release);
+    }
+    passing_ = false;
+  }
+}
+
+void GridDelegate::ShowFigureMenu(QLineEdit* line, const QPoint& at) {
+  const QPointer<QLineEdit> editor(line);
+  QMenu menu;
+  QAction* paste = menu.addAction(QStringLiteral("粘贴"));
+  paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+  // The menu takes the focus while it is up: the editor stays open under it.
+  menuUp_ = true;
+  bool chosen = false;
+  connect(paste, &QAction::triggered, &menu, [&chosen] { chosen = true; });
+  menu.exec(line->mapToGlobal(at));
+  menuUp_ = false;
+  if (editor && !editor->hasFocus()) editor->setFocus(Qt::PopupFocusReason);
+  if (chosen && editor) Paste(editor, QApplication::clipboard()->text());
+}
+
 // The refusal's message box takes the focus for a moment: the editor stays open with its text.
 void GridDelegate::Refuse(QLineEdit* line, const std::function<void()>& say) {
   const QPointer<QLineEdit> editor(line);
@@ -294,56 +295,35 @@ void GridDelegate::Refuse(QLineEdit* line, const std::function<void()>& say) {
 
 // The grid sees an editor's events before the delegate's own handling of Tab, Enter and Esc.
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+  // A key judged already was seen by the grid as the user typed it.
+  if (passing_) return false;
   if (object->isWidgetType() && grid_->EditorEvent(static_cast<QWidget*>(object), event)) return true;
-  if (refusing_ && event->type() == QEvent::FocusOut) return true;
-  // A number cell takes a full-width comma, point or digit as the key it stands for, judged as
-  // that key is.
-  if (auto* line = qobject_cast<QLineEdit*>(object); line && line->property(kRangeMax).isValid()) {
-    std::optional<QString> keys;
-    if (event->type() == QEvent::InputMethod) {
-      keys = HalfWidthKeys(static_cast<QInputMethodEvent*>(event)->commitString());
-    } else if (event->type() == QEvent::KeyPress) {
-      keys = HalfWidthKeys(static_cast<QKeyEvent*>(event)->text());
-    }
-    if (keys) {
-      const QPointer<QLineEdit> editor(line);
-      for (const QChar key : *keys) {
-        if (!editor) break;
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
-        QApplication::sendEvent(editor, &press);
-        if (!editor) break;
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(key));
-        QApplication::sendEvent(editor, &release);
-      }
-      return true;
-    }
+  if ((refusing_ || menuUp_) && event->type() == QEvent::FocusOut) return true;
+  auto* line = qobject_cast<QLineEdit*>(object);
+  if (line && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    Paste(line, QApplication::clipboard()->text());
+    return true;
   }
-  if (event->type() == QEvent::KeyPress) {
-    auto* line = qobject_cast<QLineEdit*>(object);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (line && key->matches(QKeySequence::Paste)) {
-      Paste(line, QApplication::clipboard()->text());
+  // Every key typed into a number cell is judged here, the full-width ones as the keys they stand
+  // for: left to the toolkit, a letter or a space would be dropped without a word and "1o00" read
+  // as 100.
+  if (line && IsFigureEditor(*line)) {
+    if (event->type() == QEvent::InputMethod) {
+      const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
+      if (commit.isEmpty()) return false;
+      TypeFigureKeys(line, commit);
+      // What the input method was composing ends with its commit.
+      if (const QPointer<QLineEdit> editor(line); editor) {
+        QInputMethodEvent clear;
+        passing_ = true;
+        QApplication::sendEvent(editor, &clear);
+        passing_ = false;
+      }
       return true;
     }
-    const std::optional<QString> after = line ? AfterDigit(*line, *key) : std::nullopt;
-    // The toolkit would drop the digit without a word and the figure would come out another.
-    if (after && !FigureText::CanStillGroup(*after)) {
-      const QString refused = *after;
-      Refuse(line, [&refused] {
-        ModCommon::ShowMsg(FigureText::MisplacedCommaText(refused), Msg::OKOnly + Msg::Exclamation);
-      });
+    if (event->type() == QEvent::KeyPress && TypesFigureText(*static_cast<QKeyEvent*>(event))) {
+      TypeFigureKeys(line, static_cast<QKeyEvent*>(event)->text());
       return true;
-    }
-    if (after) {
-      const int decimals = line->property(kRangeDecimals).toInt();
-      if (const std::optional<double> limit = PassedLimit(*line, *after)) {
-        Refuse(line, [&] { ModCommon::SayOutOfRange(*limit, decimals); });
-        return true;
-      }
-      if (ModCommon::HasMoreDecimals(*after, decimals)) {
-        Refuse(line, [&] { ModCommon::SayTooManyDecimals(decimals); });
-        return true;
-      }
     }
   }
   return QStyledItemDelegate::eventFilter(object, event);

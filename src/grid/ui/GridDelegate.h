@@ -2,6 +2,7 @@
 
 #include <QStyledItemDelegate>
 #include <functional>
+#include <utility>
 
 class QLineEdit;
 class SpreadGrid;
@@ -27,6 +28,9 @@ class GridDelegate : public QStyledItemDelegate {
   // editor keeps its text and stays open. False when nothing was pasted.
   bool Paste(QLineEdit* editor, const QString& text);
 
+  // Whether the last commit of an editor was refused (a figure that does not read); asking clears it.
+  bool TakeCommitRefused() { return std::exchange(commitRefused_, false); }
+
  protected:
   bool eventFilter(QObject* object, QEvent* event) override;
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -35,7 +39,14 @@ class GridDelegate : public QStyledItemDelegate {
  private:
   // Says why an editor's input is refused while the editor stays open under the message.
   void Refuse(QLineEdit* editor, const std::function<void()>& say);
+  // Types text into a number cell's editor key by key, each judged as the figure it would leave.
+  void TypeFigureKeys(QLineEdit* editor, const QString& text);
+  // A number cell's editor's own menu: a paste through it is judged as one by the keys.
+  void ShowFigureMenu(QLineEdit* editor, const QPoint& at);
 
   SpreadGrid* grid_;
   bool refusing_ = false;  // a number cell's refusal is up
+  bool passing_ = false;   // a judged key on its way into the editor
+  bool menuUp_ = false;    // a number cell's editor's menu is up
+  mutable bool commitRefused_ = false;
 };

@@ -309,12 +309,17 @@ void SpreadGrid::DiscardEdit() {
   if (QWidget* editor = OpenEditor()) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void SpreadGrid::CommitEdit() {
-  if (QWidget* editor = OpenEditor()) {
-    commitData(editor);
-    // The window's cellChanged may have closed it already.
-    if (OpenEditor() == editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
+bool SpreadGrid::CommitEdit() {
+  QWidget* editor = OpenEditor();
+  if (editor == nullptr) return true;
+  auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
+  if (delegate != nullptr) delegate->TakeCommitRefused();
+  commitData(editor);
+  // A figure the cell refused was said; its editor stays open for the user to put it right.
+  if (delegate != nullptr && delegate->TakeCommitRefused()) return false;
+  // The window's cellChanged may have closed it already.
+  if (OpenEditor() == editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
 }
 
 void SpreadGrid::SelectBlock(const CellRange& range) {
@@ -355,14 +360,20 @@ QString SpreadGrid::CopySelection() {
 
 void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   if (!reverting_ && previous.isValid() && current != previous) {
-    // The cell's own edit is committed before the window hears that the cursor leaves it.
+    // The cell's own edit is committed before the window hears that the cursor leaves it. A figure
+    // its cell refused keeps the cursor there, whichever key or click would have moved it on.
+    bool cancel = false;
+    auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
     if (state() == QAbstractItemView::EditingState) {
       QWidget* editor = QApplication::focusWidget();
+      if (delegate != nullptr) delegate->TakeCommitRefused();
       if (editor != nullptr && editor != this && isAncestorOf(editor)) commitData(editor);
+      cancel = delegate != nullptr && delegate->TakeCommitRefused();
     }
-    bool cancel = false;
-    Q_EMIT leaveCell(previous.row() + 1, previous.column() + 1, current.isValid() ? current.row() + 1 : 0,
-                     current.isValid() ? current.column() + 1 : 0, &cancel);
+    if (!cancel) {
+      Q_EMIT leaveCell(previous.row() + 1, previous.column() + 1, current.isValid() ? current.row() + 1 : 0,
+                       current.isValid() ? current.column() + 1 : 0, &cancel);
+    }
     if (cancel) {
       reverting_ = true;
       selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
@@ -444,7 +455,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void SpreadGrid::EndEditAtColumnEnd() {
-  CommitEdit();
+  if (!CommitEdit()) return;
   Q_EMIT movedPastEnd(true);
 }
 

@@ -20,6 +20,12 @@ struct GridKeyEvent {
   Qt::KeyboardModifiers modifiers;
   QString text;  // the typed characters, empty for keys that type nothing
   bool swallow = false;
+
+  // Ctrl+V or Shift+Insert: a paste, whichever the user's hand is used to.
+  bool IsPaste() const {
+    const Qt::KeyboardModifiers shifts = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return (key == Qt::Key_V && shifts == Qt::ControlModifier) || (key == Qt::Key_Insert && shifts == Qt::ShiftModifier);
+  }
 };
 
 // The spreadsheet grid every book, list, voucher and report window shows. The cells live in a
@@ -65,8 +71,9 @@ class SpreadGrid : public QTableView {
   void EditCurrentCell();
   // Closes the open cell editor; what was typed in it does not go into the cell.
   void DiscardEdit();
-  // Closes the open cell editor, its text going into the cell as leaving the cell would put it.
-  void CommitEdit();
+  // Closes the open cell editor, its text going into the cell as leaving the cell would put it;
+  // false, the editor left open, when the cell refused the text (and said why).
+  bool CommitEdit();
   // A grid whose cell editor is open, with `widget` inside that editor; null for any other widget.
   // Esc there is the editor's: it takes the edit back before the window hears of the key.
   static SpreadGrid* EditingGridOf(const QWidget* widget);

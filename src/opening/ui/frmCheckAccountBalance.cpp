@@ -148,8 +148,9 @@ void frmCheckAccountBalance::MoveHighlight(int newRow) {
 }
 
 bool frmCheckAccountBalance::cmdSave_Click() {
-  // The text in an open editor is the cell's figure for saving and closing.
-  spdCheckAccountBalance_->CommitEdit();
+  // The text in an open editor is the cell's figure for saving and closing; one the cell refused
+  // (and said why) leaves nothing saved, rather than the cell's old figure said to be saved.
+  if (!spdCheckAccountBalance_->CommitEdit()) return false;
   if (!Opening::SaveItemLines(accCode_, DebitSide(), period_, Opening::ItemLinesOf(spdCheckAccountBalance_->Model()))) {
     ModCommon::ShowMsg(Opening::SaveFailedText(QStringLiteral("保存数据出错!"), QStringLiteral("frmCheckAccountBalance")));
     return false;

@@ -178,6 +178,5 @@ class frmInitialData : public QWidget {
   bool switching_ = false;
   bool closed_ = false;
   bool summaryDue_ = false;
-  std::vector<Opening::LockedCell> lockedTold_;
   QString unbalancedAccount_;
 };

@@ -75,8 +75,8 @@ void frmInitialData::OnTypedIntoLocked(SheetKind kind, int row, int col) {
   if (row < 1 || row > cells.RowCount() || row > int(sheet.facts.size()) || col < 1 || col > cells.ColumnCount()) return;
   if (!cells.Style(row, col).locked) return;
   const Opening::LockedCell why = Opening::WhyLocked(kind, sheet.facts[size_t(row - 1)], col);
-  if (why == Opening::LockedCell::None || std::ranges::find(lockedTold_, why) != lockedTold_.end()) return;
-  lockedTold_.push_back(why);
+  // Said each time: a key the cell drops without a word is a figure the user believes typed.
+  if (why == Opening::LockedCell::None) return;
   ModCommon::ShowMsg(Opening::LockedCellNote(why, Opening::IsJanuaryStart(period_), kind), Msg::OKOnly + Msg::Information);
 }
 
@@ -133,8 +133,8 @@ bool frmInitialData::CommitPending() {
   const SheetKind kind = ShownKind();
   if (kind == SheetKind::Combined || kind == SheetKind::TrialBalance) return true;
   Sheet& sheet = SheetOf(kind);
-  // The editor's text is the cell's.
-  sheet.grid->CommitEdit();
+  // The editor's text is the cell's; one the cell refused keeps the window where it is.
+  if (!sheet.grid->CommitEdit()) return false;
   if (sheet.pendingRow < 1) return true;
   return SaveRow(kind, sheet.pendingRow);
 }

@@ -30,11 +30,6 @@ namespace AutoBillEditGridCol = SchemeChecks::Col;
 
 const QString kAccountTip = QStringLiteral("按[F7]键或鼠标右键选择科目。");
 
-bool IsPaste(int key, Qt::KeyboardModifiers modifiers) {
-  const Qt::KeyboardModifiers shifts = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  return (key == Qt::Key_V && shifts == Qt::ControlModifier) || (key == Qt::Key_Insert && shifts == Qt::ShiftModifier);
-}
-
 // A cell editor takes no text from the mouse: no middle-button paste, no drop, no context menu
 // with 粘贴. A right press in it asks for the account picker as one on the grid does.
 class NoPasteFilter : public QObject {
@@ -236,7 +231,7 @@ void frmAutoBillEdit::OnButtonClicked(int row, int col) {
 // --- keys -----------------------------------------------------------------------------------------
 
 void frmAutoBillEdit::OnKeyDown(GridKeyEvent* key) {
-  if (IsPaste(key->key, key->modifiers)) {
+  if (key->IsPaste()) {
     key->swallow = true;
     return;
   }

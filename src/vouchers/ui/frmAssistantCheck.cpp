@@ -16,6 +16,7 @@
 
 #include "accounts/ClsAccount.h"
 #include "accountsets/AccountWrap.h"
+#include "widgets/ui/NumberBoxBehavior.h"
 #include "widgets/KeyFilters.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ui/MainWindowPort.h"
@@ -405,6 +406,7 @@ bool frmAssistantCheck::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress: {
       if (!amount) break;
+      if (NumberBoxBehavior::TypeFigureKey(box, *static_cast<QKeyEvent*>(event), true)) return true;
       int key = TypedKey(static_cast<QKeyEvent*>(event));
       if (key < 0) break;
       const ModCommon::BoxState state{box->text(), CaretOf(box), int(box->selectedText().size()), QString()};

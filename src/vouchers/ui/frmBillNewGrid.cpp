@@ -133,7 +133,15 @@ void frmBillNew::OnLeaveCell(int row, int col, int newRow, int, bool* cancel) {
     }
     const QString code = sheet_->Text(row, col).trimmed();
     if (!code.isEmpty() && !ModAccount::GetAccount(code)) {
+      // The cursor stays, and the user hears why: by Enter, Tab or a click alike. The name of the
+      // account the line held would read as this code's.
       *cancel = true;
+      writing_ = true;
+      sheet_->SetText(row, BillNewGridCol::kAccountName, QString());
+      writing_ = false;
+      inDialog_ = true;
+      ModCommon::ShowMsg(QStringLiteral("科目代码：") + code + QStringLiteral("不存在，请重新输入。"), Msg::Exclamation);
+      inDialog_ = false;
     } else if (code.isEmpty()) {
       writing_ = true;
       sheet_->SetText(row, BillNewGridCol::kAccountName, QString());

@@ -141,7 +141,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
     return true;
   }
 
-  if (shifts == Qt::ControlModifier && key == Qt::Key_V) return PasteInGrid(row, col);
+  if (GridKeyEvent{key, shifts, QString(), false}.IsPaste()) return PasteInGrid(row, col);
 
   // The popup list follows Up and Down while it shows. Esc closes it and takes the typing back:
   // the grid puts the cell as it stood before (empty for a cell typed afresh), so an account or
@@ -304,7 +304,7 @@ bool frmBillNew::InputMethodInGrid(QWidget* receiver, QEvent* event) {
   return false;
 }
 
-// Ctrl+V. On a line whose account takes its amounts in the line-detail dialog, an amount cell
+// Ctrl+V or Shift+Insert. On a line whose account takes its amounts in the line-detail dialog, an amount cell
 // opens the dialog and the clipboard stays out of the cell: pasted there, it would replace the
 // amount the dialog works out from the foreign amount or the quantity. Elsewhere the clipboard
 // goes into the cell as typed text does, so that the list and the other amount follow it: over the

@@ -1,10 +1,13 @@
 #include "widgets/ui/NumberBoxBehavior.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "data/Messages.h"
 #include "widgets/NumberBox.h"
+#include "widgets/TypedFigure.h"
 #include "widgets/ui/LeaveChecks.h"
 #include "widgets/ui/NoPaste.h"
 #include "widgets/ui/WindowHelpers.h"
@@ -52,6 +55,28 @@ bool NumberBoxBehavior::CheckOnLeave() {
   return ok;
 }
 
+bool NumberBoxBehavior::TypeFigureKey(QLineEdit* box, const QKeyEvent& key, bool minusAllowed) {
+  const QString text = key.text();
+  if (text.size() != 1 || !TypedFigure::IsTypedCharacter(text.at(0)) ||
+      (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    return false;
+  }
+  const QString half = TypedFigure::HalfWidth(text);
+  if (half != text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, half);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, half);
+    QApplication::sendEvent(box, &release);
+    return true;
+  }
+  const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+  const QString after = TypedFigure::After(box->text(), caret, int(box->selectedText().size()), text);
+  const QString refusal = TypedFigure::KeyRefusal(after, text.at(0), minusAllowed);
+  if (refusal.isEmpty()) return false;
+  ModCommon::ShowMsg(refusal, Msg::OKOnly + Msg::Exclamation);
+  return true;
+}
+
 bool NumberBoxBehavior::eventFilter(QObject* watched, QEvent* event) {
   if (watched != box_) return QObject::eventFilter(watched, event);
   switch (event->type()) {
@@ -73,6 +98,7 @@ bool NumberBoxBehavior::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
+      if (options_.decimals > 0 && TypeFigureKey(box_, *key, !options_.noMinus)) return true;
       int code = ModCommon::KeyCode(key);
       if (code < 0) break;
       const ModCommon::BoxState state{box_->text(),

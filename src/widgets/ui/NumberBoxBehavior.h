@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 
 // Makes a text box an amount box: zero shows as an empty box while it has the focus, only keys
@@ -24,6 +25,12 @@ class NumberBoxBehavior : public QObject {
 
   static NumberBoxBehavior* Attach(QLineEdit* box, const Options& options);
   static NumberBoxBehavior* Attach(QLineEdit* box) { return Attach(box, Options{}); }
+
+  // How every figure box reads a typed key before its own rules: a full-width key is sent on as
+  // the key it stands for, and a key that cannot stand in a figure is refused with a word, where
+  // the box's rules would drop it in silence ("1o00" kept as 100). True when the key is dealt
+  // with here; the box's own rules judge any other.
+  static bool TypeFigureKey(QLineEdit* box, const QKeyEvent& key, bool minusAllowed);
 
   // Clear while the box is being rewritten by the change handler, set at all other times, so that
   // windows listening to the box's changes can skip the rewrite.

@@ -6,7 +6,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QTabWidget>
@@ -131,6 +134,54 @@ class AmountRange : public WindowRoadsFixture {
   }
 };
 
+// A key no figure holds is refused at once with the same word in every amount cell and box, and
+// a full-width digit is the digit: never a key dropped to leave another figure without a word.
+TEST_F(AmountRange, AKeyNoFigureHoldsIsRefusedWithTheSameWordEverywhere) {
+  const struct {
+    const char* typed;
+    double kept;
+    const char* said;
+  } keys[] = {
+      {"1o00", 100, "“1o”不是数字，键入的“o”没有采用。"},
+      {"12 34", 1234, "“12 ”不是数字，键入的空格没有采用。"},
+      {"1 000", 1000, "“1 ”不是数字，键入的空格没有采用。"},
+      {"１２３", 123, ""},
+  };
+  for (const AmountCase& c : Cases("")) {
+    SCOPED_TRACE(std::string(c.window) + "." + c.box);
+    c.open([&](QWidget* window) {
+      for (const auto& k : keys) {
+        SCOPED_TRACE(k.typed);
+        QWidget* box = c.focus(window);
+        // Selected as a user selects it, by the keys: the box notes where its caret stands.
+        if (box != nullptr) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        prompter.Clear();
+        for (const QChar ch : QString::fromUtf8(k.typed)) {
+          QWidget* target = QApplication::focusWidget();
+          ASSERT_NE(target, nullptr);
+          const int key = ch.unicode() < 0x80 ? QKeySequence(QString(ch))[0].key() : Qt::Key_unknown;
+          QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+          QApplication::sendEvent(target, &press);
+          QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+          QApplication::sendEvent(target, &release);
+        }
+        EXPECT_EQ(prompter.Texts().join(u'|'), QString::fromUtf8(k.said));
+        if (box == nullptr) {
+          auto* bill = static_cast<frmBillNew*>(window);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          EXPECT_EQ(bill->Sheet().Value(1, AmountCol::kDebit), k.kept);
+          bill->SetIsChanged(false);
+        } else {
+          const QString text = static_cast<QLineEdit*>(box)->text();
+          EXPECT_EQ(ModCommon::BoxValue(text).value_or(0), k.kept) << text.toStdString();
+        }
+      }
+      if (c.asksOnClose) prompter.Answer(Msg::Yes);
+    });
+    MainWindowAfresh();
+  }
+}
+
 TEST_F(AmountRange, AFigurePastTheLargestIsRefusedAndSaidWhatWasTypedBeforeStays) {
   for (const AmountCase& c : Cases("999999999999")) {
     SCOPED_TRACE(std::string(c.window) + "." + c.box);
@@ -181,9 +232,24 @@ TEST_F(AmountRange, AFigurePastedPastTheLargestNeverGetsIn) {
         EXPECT_EQ(ModCommon::BoxValue(line->text()).value_or(0), 12.0) << line->text().toStdString();
         EXPECT_EQ(prompter.Texts().join(u'\n'), said);
       }
+      // A box has no menu to paste from; a cell's open editor has one, whose 粘贴 is judged as the
+      // keys' paste is.
+      prompter.Clear();
+      line->selectAll();
+      QStringList offered;
+      QTimer::singleShot(0, [&offered] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        for (QAction* action : popup->actions()) offered << action->text();
+        if (!popup->actions().isEmpty()) popup->actions().first()->trigger();
+        popup->close();
+      });
       QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
       QApplication::sendEvent(line, &menu);
-      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu to paste from";
+      QApplication::processEvents();
+      EXPECT_EQ(offered, box == nullptr ? QStringList{QStringLiteral("粘贴")} : QStringList{});
+      EXPECT_EQ(ModCommon::BoxValue(line->text()).value_or(0), 12.0) << line->text().toStdString();
+      EXPECT_EQ(prompter.Texts().join(u'\n'), said);
       AppWindows::Screenshot(window->window(), QStringLiteral("AmountPaste_%1_%2").arg(c.window, c.box));
       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       if (auto* bill = qobject_cast<frmBillNew*>(window)) bill->SetIsChanged(false);

@@ -359,9 +359,10 @@ TEST_F(AssetCardWindow, TheBoxesTakeOnlyTheirKeys) {
     const char* box;
     const char* keys;
     const char* shown;
+    const char* said = "";  // a figure box's word for each key no figure holds
   } cases[] = {
-      {1, "txtRZYZ", ".5.-", ".5"},          // a point may come first, once; never a minus
-      {1, "txtLJZJ", ".5-.", "5."},          // here a point only after a digit
+      {1, "txtRZYZ", ".5.-", ".5", "“.5.”不是数字，键入的“.”没有采用。/“.5-”不是数字，键入的“-”没有采用。"},  // a point may come first, once; never a minus
+      {1, "txtLJZJ", ".5-.", "5.", "“5-”不是数字，键入的“-”没有采用。"},  // here a point only after a digit
       {0, "txtGDZCId", "12a3", "123"},       // digits only
       {0, "txtGDZCId", "123456789012", "1234567890"},
       {0, "txtGDZCName", "a'b", "ab"},       // no apostrophe
@@ -376,9 +377,12 @@ TEST_F(AssetCardWindow, TheBoxesTakeOnlyTheirKeys) {
     box->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     box->selectAll();
+    prompter.Clear();
     Type(QString::fromLatin1(c.keys));
     EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.box << " " << c.keys;
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('/')), QString::fromUtf8(c.said)) << c.box << " " << c.keys;
   }
+  prompter.Clear();
   // Nothing is pasted into the name.
   QApplication::clipboard()->setText(QStringLiteral("xyz"));
   BoxOf(card, "txtGDZCName")->setFocus();

@@ -77,7 +77,7 @@ TEST_F(FullWidthFigure, AFullWidthCommaOrPointIsTheKeyItStandsFor) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       if (!c.said.isEmpty()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
       EXPECT_EQ(grid_->Model().Value(1, 2), c.kept);
-      EXPECT_EQ(prompter_.Texts(), c.said);
+      EXPECT_EQ(prompter_.Texts(), c.said) << prompter_.Texts().join(QStringLiteral(" / ")).toStdString();
     }
   }
 }

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -176,6 +178,44 @@ TEST_F(RateWindows, SelectAllInTheRateBoxAndTheTypedRateReplacesTheOld) {
   QTest::keyClick(&editor, Qt::Key_F3);
   EXPECT_TRUE(editor.Saved()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = 'USD'")), QStringLiteral("7.2"));
+}
+
+// A rate typed by keys: each key kept or refused with the word every figure box says, full-width
+// digits read as theirs, and F3 saves the rate the box shows or says why not.
+TEST_F(RateWindows, ATypedRateIsReadAsTheBoxShowsIt) {
+  const struct {
+    const char* typed;
+    const char* said;    // while typing and at F3, in turn
+    const char* stored;  // "" when nothing is saved
+  } cases[] = {
+      {"１２３", "", "123"},
+      {"7,2", "“7,2”中的逗号只能用作千位分隔符（如1,234.50），没有采用。", ""},
+      {"1o00", "“1o”不是数字，键入的“o”没有采用。", "100"},
+      {"6 5", "“6 ”不是数字，键入的空格没有采用。", "65"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_GE(Database::ExecuteSql(QStringLiteral("DELETE FROM TBL_Rate WHERE Rat_Code = 'EUR'")), 0);
+    frmRateEdit editor;
+    editor.SetMode(QStringLiteral("NEW"));
+    editor.show();
+    ASSERT_TRUE(AppWindows::WaitActive(&editor));
+    Fill(&editor, QStringLiteral("EUR"), QStringLiteral("欧元"), QString());
+    auto* rate = Find<QLineEdit>(&editor, "txtRatRate");
+    rate->setFocus();
+    prompter.Clear();
+    for (const QChar ch : QString::fromUtf8(c.typed)) {
+      QKeyEvent press(QEvent::KeyPress, ch.unicode() < 0x80 ? QKeySequence(QString(ch))[0].key() : Qt::Key_unknown,
+                      Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(rate, &press);
+      QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(rate, &release);
+    }
+    QTest::keyClick(&editor, Qt::Key_F3);
+    EXPECT_EQ(prompter.Texts().join(u'|'), QString::fromUtf8(c.said));
+    EXPECT_EQ(editor.Saved(), *c.stored != '\0');
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = 'EUR'")), QString::fromUtf8(c.stored));
+  }
 }
 
 TEST_F(RateWindows, DeletingFromTheListIsRefusedForACurrencyInUse) {

@@ -1,6 +1,7 @@
-// Typing into an opening cell that takes no typing says why and where to type instead, once: the
-// year opening (worked out from the balance at the start), and the figures of an account kept by
-// items (typed per item after a double click).
+// Typing into an opening cell that takes no typing says why and where to type instead, each time a
+// key reaches it: the year opening (worked out from the balance at the start), the figures of an
+// account kept by items (typed per item after a double click), and those of the fixed-asset
+// accounts (the sums of their cards).
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,10 @@ const QString kLockedNoteLater = QStringLiteral(
 const QString kLockedNotePerItem =
     QStringLiteral("该科目按核算项目输入期初余额：请双击该行，在“核算项目余额”窗口中逐项输入，合计自动填入本行。");
 
-TEST_F(LockedCellNotes, ASetStartingInJanuarySaysWhereEachFigureGoesOnce) {
+const QString kLockedNoteAssets = QStringLiteral(
+    "固定资产科目的期初余额来自固定资产卡片，不须输入：请在“固定资产”页新增或修改卡片，本行随之显示。");
+
+TEST_F(LockedCellNotes, ASetStartingInJanuarySaysWhereEachFigureGoesEveryTime) {
   Start(QStringLiteral("2009-01-01"));
   Exec(QStringLiteral("UPDATE TBL_Account SET ACC_FZHS = '0100' WHERE ACC_Code = '1131'"));
   frmInitialData* window = OpenFromPage();
@@ -30,20 +34,30 @@ TEST_F(LockedCellNotes, ASetStartingInJanuarySaysWhereEachFigureGoesOnce) {
   const int bank = TypeInto(window, QStringLiteral("100201"), Opening::AmountCol::YearOpening, QStringLiteral("5"));
   EXPECT_EQ(prompter.Texts(), QStringList{kLockedNoteJanuary});
   EXPECT_TRUE(cells.Text(bank, Opening::AmountCol::YearOpening).isEmpty()) << "the year opening follows the opening";
-  // Told once: the next figure typed there says nothing more.
+  // Told again: a key the cell drops without a word is a figure the user believes typed.
   TypeInto(window, QStringLiteral("100201"), Opening::AmountCol::YearOpening, QStringLiteral("6"));
-  EXPECT_EQ(prompter.Texts().size(), 1);
+  EXPECT_EQ(prompter.Texts(), (QStringList{kLockedNoteJanuary, kLockedNoteJanuary}));
 
+  prompter.Clear();
   const int items = TypeInto(window, QStringLiteral("1131"), Opening::AmountCol::Opening, QStringLiteral("5"));
-  EXPECT_EQ(prompter.Texts(), (QStringList{kLockedNoteJanuary, kLockedNotePerItem}));
+  EXPECT_EQ(prompter.Texts(), QStringList{kLockedNotePerItem});
   EXPECT_TRUE(cells.Text(items, Opening::AmountCol::Opening).isEmpty());
   TypeInto(window, QStringLiteral("1131"), Opening::AmountCol::YearOpening, QStringLiteral("7"));
-  EXPECT_EQ(prompter.Texts().size(), 2);
+  EXPECT_EQ(prompter.Texts(), (QStringList{kLockedNotePerItem, kLockedNotePerItem}));
+
+  // The fixed-asset rows take their figures from the cards, and say so each time.
+  prompter.Clear();
+  for (const char* typed : {"5", "6"}) {
+    const int asset = TypeInto(window, QStringLiteral("1501"), Opening::AmountCol::Opening, QString::fromLatin1(typed));
+    EXPECT_TRUE(cells.Text(asset, Opening::AmountCol::Opening).isEmpty());
+  }
+  EXPECT_EQ(prompter.Texts(), (QStringList{kLockedNoteAssets, kLockedNoteAssets}));
 
   // A cell that takes the figure says nothing.
+  prompter.Clear();
   TypeInto(window, QStringLiteral("100201"), Opening::AmountCol::Opening, QStringLiteral("8"));
   Key(Qt::Key_Return);
-  EXPECT_EQ(prompter.Texts().size(), 2);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
   EXPECT_EQ(cells.Text(bank, Opening::AmountCol::Opening), QStringLiteral("8.00"));
 }
 

@@ -189,6 +189,33 @@ TEST_F(PerItemWindow, EscGivesBackTheTypedFigureAndTheNextEscClosesWithoutAsking
             QStringLiteral("C1=300"));
 }
 
+// A figure refused as it is typed and again at F3 saves nothing and says no 保存成功; the next
+// figure typed goes into the same cell and is saved.
+TEST_F(PerItemWindow, ARefusedFigureIsNotSavedAndTheNextFigureIs) {
+  frmInitialData* window = OpenFromPage();
+  ASSERT_NE(window, nullptr);
+  prompter.Clear();
+  OpenItems(window, QStringLiteral("113101"), [&](frmCheckAccountBalance* items) {
+    SpreadGrid* sheet = items->findChild<SpreadGrid*>(QStringLiteral("spdCheckAccountBalance"));
+    Cursor(sheet, 2, 6);
+    Type(QStringLiteral("1,,2"));
+    Key(Qt::Key_F3);
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{QStringLiteral("“1,,”中的逗号只能用作千位分隔符（如1,234.50），没有采用。"),
+                           QStringLiteral("“1,2”中的逗号只能用作千位分隔符（如1,234.50），没有采用。")}));
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_DebitAmountQM <> 0")), QStringLiteral("0"));
+    EXPECT_EQ(sheet->CurrentRow() * 10 + sheet->CurrentColumn(), 26);
+    prompter.Clear();
+    Type(QStringLiteral("7500.5"));
+    Key(Qt::Key_F3);
+    EXPECT_TRUE(items->IsSaved());
+    EXPECT_EQ(prompter.Texts().value(0), QStringLiteral("保存成功。"));
+    prompter.Answer(Msg::Yes);
+    QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+  });
+  EXPECT_EQ(Value(QStringLiteral("SELECT CSR_DebitAmountQM FROM TBL_FZHSRest WHERE CSR_HSId = 'C1'")).toDouble(), 7500.5);
+}
+
 TEST_F(PerItemWindow, ClosingUnsavedAsksAndNoKeepsTheWindowWithItsFigures) {
   frmInitialData* window = OpenFromPage();
   ASSERT_NE(window, nullptr);

@@ -155,16 +155,21 @@ TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
   SpreadGrid* grid = OpenAtCash(cash);
   ASSERT_NE(grid, nullptr);
   GridModel& cells = grid->Model();
+  const QString range = QStringLiteral("输入的数字超出范围，最大为999,999,999,999.99。");
+  const auto letter = [](const char* after, const char* key) {
+    return QStringLiteral("“%1”不是数字，键入的“%2”没有采用。").arg(QLatin1String(after), QLatin1String(key));
+  };
   const struct {
     const char* typed;
     const char* shown;
-    int refusals = 0;
+    QStringList said;
   } cases[] = {
-      {"abc", ""},
-      {"12ab", "12.00"},
+      // A letter is refused with a word, each time; the digits about it go on in the cell.
+      {"abc", "", {letter("a", "a"), letter("b", "b"), letter("c", "c")}},
+      {"12ab", "12.00", {letter("12a", "a"), letter("12b", "b")}},
       // The cell takes twelve digits; each digit past them is refused and said.
-      {"99999999999999", "999,999,999,999.00", 2},
-      {"-5.5", "-5.50"},
+      {"99999999999999", "999,999,999,999.00", {range, range}},
+      {"-5.5", "-5.50", {}},
   };
   for (const auto& c : cases) {
     cells.SetText(cash, 7, QString());
@@ -173,8 +178,7 @@ TEST_F(OpeningWindow, NumberCellsRefuseTextAndFiguresOutOfRange) {
     Type(QString::fromLatin1(c.typed));
     Key(Qt::Key_Return);
     EXPECT_EQ(cells.Text(cash, 7), QString::fromUtf8(c.shown)) << c.typed;
-    EXPECT_EQ(prompter.Texts(), QStringList(c.refusals, QStringLiteral("输入的数字超出范围，最大为999,999,999,999.99。")))
-        << c.typed;
+    EXPECT_EQ(prompter.Texts(), c.said) << c.typed;
     Cursor(grid, cash + 1, 7);
   }
 }
@@ -331,10 +335,12 @@ TEST_F(OpeningWindow, DigitsTypedOnALockedRowChangeNoRow) {
     EXPECT_EQ(cells.Text(row, 7), before) << code;
     EXPECT_EQ(cells.Text(cash, 7), QStringLiteral("1,000.00")) << code;
     EXPECT_EQ(cells.Text(cash, 3), QStringLiteral("1,000.00")) << code;
-    // An account kept by items says where its figures go; an asset account's come from its cards.
-    const QStringList told = QLatin1String(code) == QLatin1String("1131")
-                                 ? QStringList{Opening::LockedCellNote(Opening::LockedCell::PerItem, false)}
-                                 : QStringList{};
+    // An account kept by items says where its figures go, an asset account that its come from its
+    // cards: at each key, none dropped without a word.
+    const QStringList told(4, Opening::LockedCellNote(QLatin1String(code) == QLatin1String("1131")
+                                                          ? Opening::LockedCell::PerItem
+                                                          : Opening::LockedCell::AssetCards,
+                                                      false));
     EXPECT_EQ(prompter.Texts(), told) << code;
   }
   Key(Qt::Key_Up);

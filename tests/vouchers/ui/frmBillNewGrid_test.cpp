@@ -178,15 +178,16 @@ TEST_F(BillGrid, LeavingTheGridForTheHeaderJudgesTheAccountLastTyped) {
   }
 }
 
-// Enter on a code that names no account keeps the cursor in the account cell without a word, so
-// what is typed next goes into that cell; Right names the code at once.
+// Enter on a code that names no account says so and keeps the cursor in the account cell, so what
+// is typed next goes into that cell; Right names the code at once.
 TEST_F(BillGrid, AnUnknownCodeKeepsTheCursorInTheAccountCell) {
   StartAt(1, BillNewGridCol::kAccountCode);
   Type(QStringLiteral("1999"));
   prompter.Clear();
   Key(Qt::Key_Return);
   QApplication::processEvents();
-  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目代码：1999不存在，请重新输入。")});
+  prompter.Clear();
   EXPECT_TRUE(GridHasFocus());
   EXPECT_EQ(Cell(), QPoint(1, BillNewGridCol::kAccountCode));
   Type(QStringLiteral("5"));
@@ -196,6 +197,40 @@ TEST_F(BillGrid, AnUnknownCodeKeepsTheCursorInTheAccountCell) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目代码：5不存在，请重新输入。")});
   EXPECT_EQ(Cell(), QPoint(1, BillNewGridCol::kAccountCode));
   EXPECT_EQ(bill->Sheet().Text(1, BillNewGridCol::kDebit), QString());
+}
+
+// A line's account typed over with a code that names none: leaving the cell by any road says so,
+// keeps the cursor there, and the name cell no longer shows the old account's name beside it.
+TEST_F(BillGrid, AnUnknownCodeIsSaidOnLeavingAndNeverSitsBesideAnotherName) {
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"Enter", [] { Key(Qt::Key_Return); }},
+      {"Tab", [] { Key(Qt::Key_Tab); }},
+      {"a click on the debit cell",
+       [this] {
+         QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           CellCentre(1, BillNewGridCol::kDebit));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VoucherSheet::Clear(bill->Sheet());
+    StartAt(1, BillNewGridCol::kAccountCode);
+    Type(QStringLiteral("1001"));
+    Key(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(bill->Sheet().Text(1, BillNewGridCol::kAccountName).isEmpty());
+    StartAt(1, BillNewGridCol::kAccountCode);
+    Type(QStringLiteral("9999"));
+    prompter.Clear();
+    c.leave();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("科目代码：9999不存在，请重新输入。")});
+    EXPECT_EQ(Cell(), QPoint(1, BillNewGridCol::kAccountCode));
+    EXPECT_EQ(bill->Sheet().Text(1, BillNewGridCol::kAccountName), QString());
+  }
 }
 
 // However the cursor is asked to leave an unknown code, the cell the user sees highlighted stays
@@ -214,14 +249,14 @@ TEST_F(BillGrid, TheHighlightStaysWhereTheKeysGoOnAnUnknownCode) {
          QTest::mouseClick(bill->Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
                            CellCentre(1, BillNewGridCol::kDebit));
        },
-       {},
+       {QStringLiteral("科目代码：9999不存在，请重新输入。")},
        "frmBillNew-unknown-code-click"},
       {"Right, OK on the message, then Down",
        [] {
          Key(Qt::Key_Right);
          Key(Qt::Key_Down);
        },
-       {QStringLiteral("科目代码：9999不存在，请重新输入。")},
+       {QStringLiteral("科目代码：9999不存在，请重新输入。"), QStringLiteral("科目代码：9999不存在，请重新输入。")},
        "frmBillNew-unknown-code-down"},
   };
   for (const auto& c : cases) {
@@ -297,7 +332,7 @@ TEST_F(BillGrid, TipsHelpOnlyWhileTheVoucherMayBeTyped) {
   EXPECT_EQ(tipOver(1, BillNewGridCol::kAccountName), QString());
 }
 
-TEST_F(BillGrid, CtrlVPastesIntoTheCellOrOpensTheLineDetailDialog) {
+TEST_F(BillGrid, CtrlVAndShiftInsertPasteIntoTheCellOrOpenTheLineDetailDialog) {
   const struct {
     const char* name;
     const char* account;  // line 1
@@ -316,23 +351,31 @@ TEST_F(BillGrid, CtrlVPastesIntoTheCellOrOpensTheLineDetailDialog) {
       // The department is typed in the dialog, with the amount; the clipboard stays out of the cell.
       {"an amount on a department line", "550204", BillNewGridCol::kDebit, "", QStringLiteral("300"), true, QString()},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    VoucherSheet::Clear(bill->Sheet());
-    bill->Sheet().SetText(1, BillNewGridCol::kAccountCode, QString::fromLatin1(c.account));
-    QApplication::clipboard()->setText(c.clipboard);
-    StartAt(1, c.col);
-    Type(QString::fromLatin1(c.typedFirst));
-    QString opened;
-    WhenModal([&opened](QWidget* dialog) {
-      opened = dialog->objectName();
-      static_cast<QDialog*>(dialog)->reject();
-    });
-    Key(Qt::Key_V, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(opened, c.dialog ? QStringLiteral("frmAssistantCheck") : QString());
-    if (!c.dialog) Key(Qt::Key_Return);
-    EXPECT_EQ(bill->Sheet().Text(1, c.col), c.cell);
+  // Shift+Insert pastes as Ctrl+V does, into a closed cell as into an open editor.
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } pasteKeys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+  for (const auto& paste : pasteKeys) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(paste.name) + " " + c.name);
+      VoucherSheet::Clear(bill->Sheet());
+      bill->Sheet().SetText(1, BillNewGridCol::kAccountCode, QString::fromLatin1(c.account));
+      QApplication::clipboard()->setText(c.clipboard);
+      StartAt(1, c.col);
+      Type(QString::fromLatin1(c.typedFirst));
+      QString opened;
+      WhenModal([&opened](QWidget* dialog) {
+        opened = dialog->objectName();
+        static_cast<QDialog*>(dialog)->reject();
+      });
+      Key(paste.key, paste.modifiers);
+      QApplication::processEvents();
+      EXPECT_EQ(opened, c.dialog ? QStringLiteral("frmAssistantCheck") : QString());
+      if (!c.dialog) Key(Qt::Key_Return);
+      EXPECT_EQ(bill->Sheet().Text(1, c.col), c.cell);
+    }
   }
 }
 

@@ -46,4 +46,48 @@ TEST_F(RefusedVoucherFigure, TheOtherSideOfTheLineComesBackWithTheRefusal) {
   }
 }
 
+// Each key typed into a voucher's amount is kept or refused with a word, never dropped to leave
+// another figure; after a refusal the keys go on in the same cell and the next figure goes in.
+TEST_F(RefusedVoucherFigure, EachKeyIsKeptOrRefusedWithAWord) {
+  const struct {
+    const char* typed;
+    const char* more;  // typed after Tab when the refusal kept the cursor in the cell
+    const char* debit;
+    const char* firstSaid;
+  } cases[] = {
+      {"1o00", "", "100.00", "“1o”不是数字，键入的“o”没有采用。"},
+      {"12 34", "", "1,234.00", "“12 ”不是数字，键入的空格没有采用。"},
+      {"1 000", "", "1,000.00", "“1 ”不是数字，键入的空格没有采用。"},
+      {"１２３", "", "123.00", ""},
+      {"7,2", "7500.5", "7,500.50", "“7,2”中的逗号只能用作千位分隔符（如1,234.50），没有采用。"},
+      {"1,,2", "7500.5", "7,500.50", "“1,,”中的逗号只能用作千位分隔符（如1,234.50），没有采用。"},
+      // A comma that opens a group past the largest figure is refused as the digit past it is.
+      {"1,234,567,890,123", "", "1,234,567,890.00", "输入的数字超出范围，最大为99,999,999,999.99。"},
+      {"12345678901234", "", "12,345,678,901.00", "输入的数字超出范围，最大为99,999,999,999.99。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CreditLine();
+    bill->Grid()->setFocus();
+    bill->Grid()->SetCurrentCell(1, RefusedFigureCol::kDebit);
+    QApplication::processEvents();
+    prompter.Clear();
+    Type(QString::fromUtf8(c.typed));
+    if (QStringLiteral("1o00") == QLatin1String(c.typed)) {
+      AppWindows::Screenshot(main, QStringLiteral("frmBillNew-refused-key"));
+    }
+    Key(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts().value(0), QString::fromUtf8(c.firstSaid)) << prompter.Texts().join(u'|').toStdString();
+    if (*c.more != '\0') {
+      EXPECT_EQ(bill->Grid()->CurrentColumn(), int(RefusedFigureCol::kDebit)) << "the refusal keeps the cursor";
+      Type(QString::fromUtf8(c.more));
+      Key(Qt::Key_Tab);
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(bill->Sheet().Text(1, RefusedFigureCol::kDebit), QString::fromUtf8(c.debit)) << bill->Sheet().Text(1, RefusedFigureCol::kDebit).toStdString();
+    bill->SetIsChanged(false);
+  }
+}
+
 }  // namespace
