@@ -239,22 +239,46 @@ std::optional<DbParams> Params(int year, int period) {
 namespace {
 
 // A due card as the run reads it, with the months its charge catches up (year * 12 + month,
-// `from` to `to`) and the charge in cents.
+// `from` to `to`), the charge in cents and its month counter as stored (GLI_UsedMonth).
 struct RunCard {
   DueCard card;
   qint64 cents = 0;
   int from = 0;
   int to = -1;
+  int counter = 0;
 };
+
+// The month of its life a run's charge brings the card to, which its counter is to hold.
+int CounterAfter(const RunCard& run) { return std::min(run.card.month, run.card.life); }
+
+// The last read of the due cards, kept under the stamp of the file it came from. The run's window
+// lists the cards and the run reads them again inside its write, moments later: while nothing
+// has been written to the file since, by this program or another copy, the list read stands, and
+// the run spares a second pass over the register and its charges.
+struct KeptRead {
+  DbConnection::ChangeStamp stamp;
+  DbParams params;
+  std::vector<RunCard> cards;
+};
+
+std::optional<KeptRead>& Kept() {
+  static std::optional<KeptRead> kept;
+  return kept;
+}
 
 // The due cards of the period, by code, read once: the run, its window and the close's checks take
 // the list, the voucher's lines and the accounts to check from the one read.
 std::optional<std::vector<RunCard>> ReadRunCards(const DbParams& params) {
+  DbConnection& db = Database::Connection();
+  const std::optional<DbConnection::ChangeStamp> before = db.Stamp();
+  std::optional<KeptRead>& kept = Kept();
+  if (before && kept && kept->stamp == *before && kept->params == params) return kept->cards;
+  kept.reset();
   // Read in place: five thousand cards kept as recordset values first cost a run as much again.
   std::vector<RunCard> cards;
   const bool read = Database::ForEachRow(
       QStringLiteral("SELECT due.GLI_GDZCId, due.GLI_GDZCName, due.GLI_ZJFYAccCode, due.GLI_LJZJAccCode, due.k, "
-                     "due.GLI_UseMonth, due.cents, due.inMonth, due.bookedMonth FROM ") +
+                     "due.GLI_UseMonth, due.cents, due.inMonth, due.bookedMonth, due.GLI_UsedMonth FROM ") +
           Sql::DueCards() + QStringLiteral(" AS due ORDER BY due.GLI_GDZCId"),
       params, [&cards](const DbRow& row) {
         // Figures worked out in the engine come as whole numbers in doubles: taken to the nearest.
@@ -274,9 +298,13 @@ std::optional<std::vector<RunCard>> ReadRunCards(const DbParams& params) {
         run.from = inMonth + booked + 1;
         run.to = inMonth + std::min(card.month - 1, std::min(card.month, card.life));
         if (run.cents > 0) card.catchUp = CatchUpNote(run.from, run.to);
+        run.counter = static_cast<int>(whole(9));
         cards.push_back(std::move(run));
       });
   if (!read) return std::nullopt;
+  // Kept only where the file stood still around the whole read.
+  const std::optional<DbConnection::ChangeStamp> after = db.Stamp();
+  if (before && after && *before == *after) kept = KeptRead{*after, params, cards};
   return cards;
 }
 
@@ -476,8 +504,8 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
   const ClsBillMaster& stored = bills.front();
   // What the voucher charges each card, against it (the old voucher's went with it), and each card's
   // counter the month of its life the charge brought it to, taken from those rows: the due cards
-  // are read once, inside this transaction. A counter already there (the month run again) keeps its
-  // row unwritten.
+  // as read inside this transaction, or as the window read them where the file has not changed
+  // since. A counter already there (the month run again) keeps its row unwritten.
   static const QStringList chargeColumns{QStringLiteral("GLC_GDZCId"), QStringLiteral("GLC_MasterId"),
                                          QStringLiteral("GLC_Range"), QStringLiteral("GLC_Month"),
                                          QStringLiteral("GLC_Amount")};
@@ -489,11 +517,14 @@ RunResult StoreInTransaction(int year, int period, qint16 billType, std::functio
           values.Add(run.card.id);
           values.Add(static_cast<int>(stored.MasterId));
           values.Add(period);
-          values.Add(std::min(run.card.month, run.card.life));
+          values.Add(CounterAfter(run));
           values.Add(static_cast<double>(run.cents) / 100.0);
         });
     if (!recorded) return Failing(year, period, QStringLiteral("charges not recorded"), tell);
-    const int counted = Database::ExecuteOn(
+    // The month run again finds every counter where its charges put it: nothing to write.
+    const bool countersStand =
+        std::all_of(cards->begin(), cards->end(), [](const RunCard& run) { return run.counter == CounterAfter(run); });
+    const int counted = countersStand ? 0 : Database::ExecuteOn(
         QStringLiteral("UPDATE TBL_GLInfo SET GLI_UsedMonth = ch.GLC_Month FROM (SELECT GLC_GDZCId, GLC_Month FROM "
                        "TBL_GLICharge WHERE GLC_MasterId = ?1) AS ch WHERE TBL_GLInfo.GLI_GDZCId = ch.GLC_GDZCId AND "
                        "TBL_GLInfo.GLI_UsedMonth IS NOT ch.GLC_Month"),

@@ -134,6 +134,13 @@ static std::atomic<int>& LockWait() {
   return milliseconds;
 }
 
+// Every open of a connection in the program, counted: a connection opened again may find its
+// file changed while it was closed, where nothing it counts itself would show it.
+static std::atomic<quint64>& ConnectionOpenings() {
+  static std::atomic<quint64> opened{0};
+  return opened;
+}
+
 namespace {
 
 // Every connection alive in the program, for the question whether one of them holds a write.
@@ -307,6 +314,7 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
       return false;
     }
     db_ = db;
+    opening_ = ++ConnectionOpenings();
     // Until the file has been read as a database, a close leaves a log beside it where it is.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_, LockWait().load());
@@ -784,6 +792,26 @@ void DbConnection::EndRead() {
 bool DbConnection::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 void DbConnection::SetLockWait(int milliseconds) { LockWait().store(milliseconds); }
+
+std::optional<DbConnection::ChangeStamp> DbConnection::Stamp() {
+  if (!db_) return std::nullopt;
+  const auto pragma = [this](const char* sql) -> std::optional<qint64> {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      return std::nullopt;
+    }
+    const bool read = sqlite3_step(stmt) == SQLITE_ROW;
+    const qint64 value = read ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    if (!read) return std::nullopt;
+    return value;
+  };
+  const std::optional<qint64> committed = pragma("PRAGMA data_version");
+  const std::optional<qint64> schema = committed ? pragma("PRAGMA schema_version") : std::nullopt;
+  if (!schema) return std::nullopt;
+  return ChangeStamp{opening_, sqlite3_total_changes64(db_), *committed, *schema};
+}
 
 qint64 DbConnection::LastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 

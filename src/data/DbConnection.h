@@ -242,6 +242,20 @@ class DbConnection {
   // write waits for it to end, and then fails as busy.
   static bool AnyHoldsWrite();
 
+  // What the file holds, as far as this connection can tell: two equal stamps taken on it mean that
+  // nothing was written to the file in between, through this connection or any other, and that
+  // the connection was not opened again meanwhile. A result worked out from the file may be kept
+  // under its stamp and used again while the stamp stays the same. Nothing when the connection is
+  // closed or the engine cannot say.
+  struct ChangeStamp {
+    quint64 opening = 0;   // which open of a connection, counted over the whole program
+    qint64 changes = 0;    // rows this connection has written since it opened
+    qint64 committed = 0;  // the engine's count of the other connections' commits
+    qint64 schema = 0;     // the schema's version
+    friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
+  };
+  std::optional<ChangeStamp> Stamp();
+
   qint64 LastInsertRowId() const;
   const QString& LastError() const { return lastError_; }
   DbFailure LastFailure() const { return lastFailure_; }
@@ -303,6 +317,7 @@ class DbConnection {
   bool begunImmediate_ = false;  // the outermost level is a transaction of its own, not a savepoint
   // The file as it was opened, kept while it is open only to be read: another program may change it.
   std::optional<FileStill::Stamp> opened_;
+  quint64 opening_ = 0;        // the program's count of opens when this one opened the file
   bool foundDamaged_ = false;  // a statement met damage since the file was opened
   bool logMadeHere_ = false;    // no write-ahead log lay beside the file before this connection opened it
   bool indexMadeHere_ = false;  // nor the log's index

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -24,6 +25,7 @@
 #include "assets/GLInfo.h"
 #include "data/Amount.h"
 #include "data/Database.h"
+#include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "periodend/MonthClose.h"
 #include "platform/Prompter.h"
@@ -402,6 +404,52 @@ TEST_F(DepreciationTest, ARunKilledHalfWayLeavesThePeriodAsItWas) {
   open();
   EXPECT_EQ(Vouchers().section(QLatin1Char(' '), 0, 0), QStringLiteral("2"));
   EXPECT_EQ(Counters(), QStringLiteral("A:5 B:3 C:1 D:2 E:0"));
+}
+
+// The window lists the due cards and the run follows; whatever was written between the two, by
+// this program, by another copy, or while the set was closed, the run charges the cards as the
+// file holds them at the run, never as they were listed.
+TEST_F(DepreciationTest, TheRunChargesTheCardsAsTheFileHoldsThemNotAsListed) {
+  MarchCards();
+  const QString path = ProgramFolder::WrapFilePath(QStringLiteral("折旧"), 2009);
+  const auto elsewhere = [path](const QString& sql) {
+    QString file = path;
+    auto other = Database::GetTemplateConnect(file, 0);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(Database::ExecuteTemplate(sql, *other), 1);
+  };
+  const QString raise = QStringLiteral("UPDATE TBL_GLInfo SET GLI_MonthZJE = GLI_MonthZJE + 10 WHERE GLI_GDZCId = 'A'");
+  const struct {
+    const char* by;
+    std::function<void()> change;
+  } cases[] = {
+      {"this program", [&] { Exec(raise); }},
+      {"another copy", [&] { elsewhere(raise); }},
+      {"another copy while the set was closed",
+       [&] {
+         Database::CloseConnection();
+         elsewhere(raise);
+       }},
+  };
+  const QString chargeOfA =
+      QStringLiteral("SELECT round(due.cents) FROM ") + ModDepreciation::Sql::DueCards() +
+      QStringLiteral(" AS due WHERE due.GLI_GDZCId = 'A'");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.by);
+    const auto listed = ModDepreciation::DueCards(2009, 3);
+    ASSERT_TRUE(listed);
+    const auto a = std::find_if(listed->begin(), listed->end(), [](const auto& card) { return card.id == QStringLiteral("A"); });
+    ASSERT_NE(a, listed->end());
+    c.change();
+    const QString due = Value(chargeOfA, *ModDepreciation::Sql::Params(2009, 3));
+    ASSERT_NE(due.toLongLong(), Cents(a->amount)) << "the change is one the run must see";
+    prompter.Clear();
+    ASSERT_EQ(ModDepreciation::Generate().outcome, RunResult::Outcome::Stored);
+    EXPECT_EQ(Value(QStringLiteral("SELECT round(GLC_Amount * 100) FROM TBL_GLICharge WHERE GLC_GDZCId = 'A' AND "
+                                   "GLC_Range = 3")).toLongLong(),
+              due.toLongLong());
+    EXPECT_EQ(ModDepreciation::DueCards(2009, 3)->size(), listed->size());
+  }
 }
 
 TEST_F(DepreciationTest, AnAccountMissingFromTheChartStopsTheRunBeforeAnyWrite) {

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <tuple>
 
 #include "data/Database.h"
@@ -404,6 +405,61 @@ TEST_F(DatabaseTest, DeletingAVoucherHeaderRemovesItsLinesOnEveryConnection) {
   ASSERT_TRUE(side);
   EXPECT_EQ(Database::ExecuteTemplate(QStringLiteral("DELETE FROM TBL_BillMaster"), *side), 1);
   EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT count(*) FROM TBL_BillDetail"), *side).ToInt(), 0);
+}
+
+// A stamp stays the same only while nothing is written to the file: a read leaves it, every write
+// moves it, this connection's own (even one taken back), another connection's, one made while the
+// connection was closed, and a change of the schema.
+TEST_F(DatabaseTest, TheStampMovesWithEveryWriteToTheFileAndOnlyThen) {
+  ASSERT_TRUE(Database::OpenWrap(QStringLiteral("甲公司"), 2009));
+  const QString path = ProgramFolder::WrapFilePath(QStringLiteral("甲公司"), 2009);
+  const auto elsewhere = [path](const QString& sql) {
+    QString file = path;
+    auto other = Database::GetTemplateConnect(file, 0);
+    ASSERT_TRUE(other);
+    ASSERT_GE(Database::ExecuteTemplate(sql, *other), 0);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  } cases[] = {
+      {"a read", [] { Count(QStringLiteral("SELECT count(*) FROM TBL_BillMaster")); }, false},
+      {"a write here", [] { ASSERT_TRUE(InsertVoucher(1)); }, true},
+      {"a write here taken back",
+       [] {
+         ASSERT_TRUE(Database::Connection().Begin());
+         ASSERT_TRUE(InsertVoucher(2));
+         ASSERT_TRUE(Database::Connection().Rollback());
+       },
+       true},
+      {"another connection's write",
+       [&] { elsewhere(QStringLiteral("INSERT INTO TBL_BillMaster(VCH_MasterId) VALUES(3)")); }, true},
+      {"another connection's write while this one was closed",
+       [&] {
+         Database::CloseConnection();
+         elsewhere(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Attachment = 1"));
+         ASSERT_TRUE(Database::Connection().EnsureOpen());
+       },
+       true},
+      {"the connection opened again", [] {
+         Database::CloseConnection();
+         ASSERT_TRUE(Database::Connection().EnsureOpen());
+       }, true},
+      {"a change of the schema", [&] { elsewhere(QStringLiteral("CREATE INDEX IX_Stamp ON TBL_BillMaster (VCH_Attachment)")); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = Database::Connection().Stamp();
+    ASSERT_TRUE(before);
+    c.act();
+    const auto after = Database::Connection().Stamp();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after == *before, !c.moves);
+  }
+  Database::CloseConnection();
+  EXPECT_FALSE(Database::Connection().Stamp()) << "a closed connection tells nothing";
 }
 
 TEST_F(DatabaseTest, SideConnectionByKindWritesItsPathBack) {
