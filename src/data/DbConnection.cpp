@@ -584,11 +584,16 @@ int DbConnection::Step(Statement& stmt) {
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
   }
+  CountSteps(stmt);
   if (rc != SQLITE_DONE) {
     FailFromDb();
     return -1;
   }
   return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
+}
+
+void DbConnection::CountSteps(Statement& stmt) {
+  engineSteps_ += sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_VM_STEP, 1);
 }
 
 std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams& params) {
@@ -607,6 +612,7 @@ std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams&
     for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt.get(), c));
     rows.push_back(std::move(row));
   }
+  CountSteps(stmt);
   if (rc != SQLITE_DONE) {
     FailFromDb();
     return std::nullopt;
@@ -673,6 +679,7 @@ bool DbConnection::ForEachRow(const QString& sql, const DbParams& params,
   const DbRow current(stmt.get());
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) row(current);
+  CountSteps(stmt);
   return rc == SQLITE_DONE ? StillAsOpened() : FailFromDb();
 }
 
