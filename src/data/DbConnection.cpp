@@ -296,13 +296,17 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
     };
     sqlite3_free(message);
     message = nullptr;
-    return sqlite3_exec(db_,
-                        "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
-                        // A year file is tens of megabytes; books read a busy account's lines all
-                        // over it, and a page kept in memory is no system call.
-                        " PRAGMA cache_size=-32768;"
-                        " SELECT count(*) FROM sqlite_master;",
-                        count, &tables, &message) == SQLITE_OK;
+    // A year file is tens of megabytes, a busy year's over a hundred; books read a busy account's
+    // lines all over it, and a page kept in memory is no system call. A cache smaller than what a
+    // book reads keeps none of it for the next reading: each reading then asks the system for every
+    // page again, and a year four times the size costs far more than four times as much. The cache
+    // holds the whole file, from 32 MiB up to 256 MiB; the engine takes its pages only as they are
+    // read.
+    const qint64 cacheKib = std::clamp<qint64>(QFileInfo(path).size() / 1024 + 1, 32768, 262144);
+    const QByteArray setup = "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
+                             " PRAGMA cache_size=-" + QByteArray::number(cacheKib) +
+                             "; SELECT count(*) FROM sqlite_master;";
+    return sqlite3_exec(db_, setup.constData(), count, &tables, &message) == SQLITE_OK;
   };
   const auto asItStands = [&path]() -> QByteArray {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
