@@ -108,3 +108,9 @@ bool TakeBackAVersion(DbConnection& db) {
   return db.Execute(QStringLiteral("ALTER TABLE TBL_AccountWrapInfo DROP COLUMN AWI_SetId")) >= 0 &&
          db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(ProgramFolder::NewestYearVersion() - 1)) >= 0;
 }
+
+qint64 EngineSteps() { return Database::Connection().EngineSteps(); }
+
+void ReportSteps(benchmark::State& state, qint64 steps) {
+  state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+}

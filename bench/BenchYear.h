@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 #include "platform/Prompter.h"
@@ -58,3 +59,9 @@ QString ElevenMonthsClosedFolder();
 // A copy of the year on which period `range` is the one to close: January of the year as
 // generated (1), or December after the eleven months before it (12).
 std::unique_ptr<BenchYear> YearAt(int range);
+
+// The engine's steps over the year's connection so far (DbConnection::EngineSteps).
+qint64 EngineSteps();
+// Reports the engine's `steps` over the timed iterations, per iteration, as the counter "steps":
+// the work of the statements, which the machine's load does not change, beside the time.
+void ReportSteps(benchmark::State& state, qint64 steps);

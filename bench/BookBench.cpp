@@ -26,9 +26,11 @@ void BM_TrialBalance(benchmark::State& state) {
   q.ACCJC = 9;
   GridModel grid;
   Books::SetupTrialBalanceGrid(grid);
+  const qint64 from = EngineSteps();
   for (auto _ : state) {
     if (!Books::LoadTrialBalance(q, grid)) return state.SkipWithError("trial balance failed");
   }
+  ReportSteps(state, EngineSteps() - from);
   state.counters["rows"] = grid.RowCount();
 }
 BENCHMARK(BM_TrialBalance)->Unit(benchmark::kMillisecond);
@@ -41,9 +43,11 @@ void BM_BalanceTable(benchmark::State& state) {
   q.ACCJC = 9;
   GridModel grid;
   Books::SetupBalanceTableGrid(grid);
+  const qint64 from = EngineSteps();
   for (auto _ : state) {
     if (!Books::LoadBalanceTable(q, grid)) return state.SkipWithError("balance table failed");
   }
+  ReportSteps(state, EngineSteps() - from);
   state.counters["rows"] = grid.RowCount();
 }
 BENCHMARK(BM_BalanceTable)->Unit(benchmark::kMillisecond);
@@ -57,9 +61,11 @@ void BM_GeneralLedger(benchmark::State& state) {
   q.Display = false;
   GridModel grid;
   Books::SetupGeneralLedgerGrid(grid);
+  const qint64 from = EngineSteps();
   for (auto _ : state) {
     if (!Books::LoadGeneralLedger(q, grid)) return state.SkipWithError("general ledger failed");
   }
+  ReportSteps(state, EngineSteps() - from);
   state.counters["rows"] = grid.RowCount();
 }
 BENCHMARK(BM_GeneralLedger)->Unit(benchmark::kMillisecond);
@@ -97,9 +103,11 @@ void RunLedger(benchmark::State& state, bool cashOrBank) {
   const Books::LedgerRequest request = YearRequest(code);
   GridModel grid;
   Books::SetupDetailGrid(grid);
+  const qint64 from = EngineSteps();
   for (auto _ : state) {
     if (!Books::LoadDetailLedger(request, grid)) return state.SkipWithError("ledger failed");
   }
+  ReportSteps(state, EngineSteps() - from);
   state.counters["lines"] = lines;
   state.counters["rows"] = grid.RowCount();
 }

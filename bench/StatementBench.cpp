@@ -22,9 +22,11 @@ void BM_BalanceSheet(benchmark::State& state) {
   GridModel grid;
   Statements::SetupBalanceSheetGrid(grid);
   const int period = int(state.range(0));
+  const qint64 from = EngineSteps();
   for (auto _ : state) {
     if (!Statements::LoadBalanceSheet(period, grid)) return state.SkipWithError("balance sheet failed");
   }
+  ReportSteps(state, EngineSteps() - from);
   state.SetLabel(period == 12 ? "open month worked out, parties split" : "closed month stored, parties split");
 }
 BENCHMARK(BM_BalanceSheet)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
@@ -34,9 +36,11 @@ void BM_ProfitStatement(benchmark::State& state) {
   GridModel grid;
   Statements::SetupProfitGrid(grid);
   const int period = int(state.range(0));
+  const qint64 from = EngineSteps();
   for (auto _ : state) {
     if (!Statements::LoadProfitStatement(period, grid)) return state.SkipWithError("profit statement failed");
   }
+  ReportSteps(state, EngineSteps() - from);
 }
 BENCHMARK(BM_ProfitStatement)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 
@@ -45,9 +49,11 @@ void BM_TaxStatement(benchmark::State& state) {
   GridModel grid;
   Statements::SetupTaxGrid(grid);
   const int period = int(state.range(0));
+  const qint64 from = EngineSteps();
   for (auto _ : state) {
     if (!Statements::LoadTaxStatement(period, grid)) return state.SkipWithError("tax statement failed");
   }
+  ReportSteps(state, EngineSteps() - from);
 }
 BENCHMARK(BM_TaxStatement)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 

@@ -138,15 +138,19 @@ void RemoveVoucher(qint32 id) {
 void BM_VoucherSave(benchmark::State& state) {
   NEED_YEAR(state);
   Year& year = TheYear();
+  qint64 steps = 0;
   for (auto _ : state) {
+    const qint64 from = EngineSteps();
     const qint32 id = ModBill::GetNewMasterId();
     const qint32 no = ModBill::GetNewBillNo(year.type, year.month);
     if (!ModBill::CheckBillDate(year.month)) state.SkipWithError("the date rule refused the date");
     if (!Database::ExecuteBatch(WriteStatements(MakeVoucher(id, no, year)))) state.SkipWithError("save failed");
+    steps += EngineSteps() - from;
     state.PauseTiming();
     RemoveVoucher(id);
     state.ResumeTiming();
   }
+  ReportSteps(state, steps);
 }
 BENCHMARK(BM_VoucherSave)->Unit(benchmark::kMillisecond);
 

@@ -85,13 +85,17 @@ std::optional<std::vector<AccountLine>> ReadAccountLines(const Span& span, const
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   // Most neighbours share their voucher, and with it their date: the numbers are compared first
   // when they are equal, the texts only otherwise.
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
+  const auto before = [&](int a, int b) {
     const AccountLine& x = read[static_cast<size_t>(a)];
     const AccountLine& y = read[static_cast<size_t>(b)];
     if (x.MasterId == y.MasterId) return detailIds[static_cast<size_t>(a)] < detailIds[static_cast<size_t>(b)];
     const int byDate = x.Date.compare(y.Date);
     return byDate != 0 ? byDate < 0 : x.MasterId < y.MasterId;
-  });
+  };
+  // Vouchers are mostly entered in date order, and a leaf's lines then come in the order shown: one
+  // look along them costs less than a sort, whose comparisons grow faster than the lines.
+  if (std::is_sorted(order.begin(), order.end(), before)) return read;
+  std::sort(order.begin(), order.end(), before);
   std::vector<AccountLine> lines;
   lines.reserve(order.size());
   for (const int i : order) lines.push_back(std::move(read[static_cast<size_t>(i)]));
@@ -110,22 +114,35 @@ std::optional<std::vector<LedgerVoucher>> ReadAccountVouchers(const Span& span, 
           // The unary plus keeps the planner off the date index: one leaf's lines, found by its
           // code, are far fewer than a period's lines of every account.
           QStringLiteral(" AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate >= ? AND +B.VCH_EnterDate < ?") +
-          span.StatusCondition + QStringLiteral(") ORDER BY B.VCH_EnterDate, B.VCH_MasterId, A.DTL_DetailId"),
+          // In voucher and line order the rows come as the engine finds them, with no sort of
+          // every line read; the vouchers are put in date order below.
+          span.StatusCondition + QStringLiteral(") ORDER BY B.VCH_MasterId, A.DTL_DetailId"),
       {CodeParameter(code, match), span.Start, span.From, span.Before});
   if (!rs) return std::nullopt;
   std::vector<LedgerVoucher> vouchers;
+  std::vector<QString> stamps;  // each voucher's date as stored, which orders them
   for (int i = 0; i < rs->RecordCount(); ++i) {
     const qint64 id = rs->Value(i, 0).ToInt64();
     if (vouchers.empty() || vouchers.back().Id != id) {
       LedgerVoucher v;
       v.Id = id;
-      v.Date = rs->Value(i, 1).ToString().left(10);
+      stamps.push_back(rs->Value(i, 1).ToString());
+      v.Date = stamps.back().left(10);
       v.VoucherText = names.TypeName(rs->Value(i, 2)) + QLatin1Char('-') + rs->Value(i, 3).ToString();
       vouchers.push_back(std::move(v));
     }
     vouchers.back().Lines.push_back(LineAt(*rs, i, 4));
   }
-  return vouchers;
+  // Mostly entered in date order, the vouchers are sorted only when they are not; the stable sort
+  // keeps the vouchers of one date in their order.
+  if (std::is_sorted(stamps.begin(), stamps.end())) return vouchers;
+  std::vector<size_t> order(vouchers.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&stamps](size_t a, size_t b) { return stamps[a] < stamps[b]; });
+  std::vector<LedgerVoucher> sorted;
+  sorted.reserve(order.size());
+  for (const size_t i : order) sorted.push_back(std::move(vouchers[i]));
+  return sorted;
 }
 
 QString CounterText(const LedgerVoucher& voucher, bool debitSide, NameCache& names) {

@@ -325,13 +325,17 @@ bool DbConnection::OpenFile(const QString& path, bool allowEmpty, Where where) {
     };
     sqlite3_free(message);
     message = nullptr;
-    return sqlite3_exec(db_,
-                        "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
-                        // A year file is tens of megabytes; books read a busy account's lines all
-                        // over it, and a page kept in memory is no system call.
-                        " PRAGMA cache_size=-32768;"
-                        " SELECT count(*) FROM sqlite_master;",
-                        count, &tables, &message) == SQLITE_OK;
+    // A year file is tens of megabytes, a busy year's over a hundred; books read a busy account's
+    // lines all over it, and a page kept in memory is no system call. A cache smaller than what a
+    // book reads keeps none of it for the next reading: each reading then asks the system for every
+    // page again, and a year four times the size costs far more than four times as much. The cache
+    // holds the whole file, from 32 MiB up to 256 MiB; the engine takes its pages only as they are
+    // read.
+    const qint64 cacheKib = std::clamp<qint64>(QFileInfo(path).size() / 1024 + 1, 32768, 262144);
+    const QByteArray setup = "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"
+                             " PRAGMA cache_size=-" + QByteArray::number(cacheKib) +
+                             "; SELECT count(*) FROM sqlite_master;";
+    return sqlite3_exec(db_, setup.constData(), count, &tables, &message) == SQLITE_OK;
   };
   const auto asItStands = [&path]() -> QByteArray {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
@@ -613,11 +617,16 @@ int DbConnection::Step(Statement& stmt) {
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
   }
+  CountSteps(stmt);
   if (rc != SQLITE_DONE) {
     FailFromDb();
     return -1;
   }
   return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
+}
+
+void DbConnection::CountSteps(Statement& stmt) {
+  engineSteps_ += sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_VM_STEP, 1);
 }
 
 std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams& params) {
@@ -636,6 +645,7 @@ std::optional<Recordset> DbConnection::Query(const QString& sql, const DbParams&
     for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(stmt.get(), c));
     rows.push_back(std::move(row));
   }
+  CountSteps(stmt);
   if (rc != SQLITE_DONE) {
     FailFromDb();
     return std::nullopt;
@@ -702,6 +712,7 @@ bool DbConnection::ForEachRow(const QString& sql, const DbParams& params,
   const DbRow current(stmt.get());
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) row(current);
+  CountSteps(stmt);
   return rc == SQLITE_DONE ? StillAsOpened() : FailFromDb();
 }
 

@@ -257,6 +257,10 @@ class DbConnection {
   std::optional<ChangeStamp> Stamp();
 
   qint64 LastInsertRowId() const;
+  // The engine's virtual-machine steps over every statement this connection has run: the work a
+  // statement did (rows visited, index entries compared), the same however busy the machine is.
+  // Tests and benchmarks read its growth around a call.
+  qint64 EngineSteps() const { return engineSteps_; }
   const QString& LastError() const { return lastError_; }
   DbFailure LastFailure() const { return lastFailure_; }
 
@@ -285,6 +289,8 @@ class DbConnection {
   class Statement;
   bool Prepare(Statement& stmt, const QString& sql, const DbParams& params);
   int Step(Statement& stmt);
+  // Adds what `stmt` has done since it was last counted to EngineSteps().
+  void CountSteps(Statement& stmt);
   bool Control(const QString& sql);
   // The engine's page-by-page copy of the open database into the new file `building`.
   bool CopyThroughEngine(const QString& building);
@@ -310,6 +316,7 @@ class DbConnection {
   // (a month close writes tens of thousands) then parses it once.
   std::unique_ptr<Statement> reused_;
   QString reusedSql_;
+  qint64 engineSteps_ = 0;
   QString path_;
   QString lastError_;
   DbFailure lastFailure_ = DbFailure::None;

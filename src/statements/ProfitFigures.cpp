@@ -28,6 +28,26 @@ bool LoadPairs(const QString& sql, const DbParams& params, QHash<QString, Period
 const QString kCarryVouchers =
     QStringLiteral("SELECT DTL_MasterId FROM TBL_BillDetail WHERE DTL_AccountCode = '3131' "
                    "UNION ALL SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = ?");
+// The same within a month, whose bounds follow the tag: only the month's lines ask about them, and
+// the date's index finds the month's vouchers where the tag alone would read every voucher of the
+// year. The bounds close the query's last part, the tagged vouchers.
+const QString kCarryVouchersOfMonth = kCarryVouchers + QStringLiteral(" AND VCH_EnterDate >= ? AND VCH_EnterDate < ?");
+
+// Whether the month's lines on the profit and loss accounts (5...) balance, from the month's lines
+// by account: those of the carry-forward's vouchers and the others together are all of them.
+bool ProfitAndLossBalance(const QHash<QString, PeriodRows::Pair>& others,
+                          const QHash<QString, PeriodRows::Pair>& carried) {
+  double debit = 0;
+  double credit = 0;
+  for (const auto* lines : {&others, &carried}) {
+    for (auto it = lines->cbegin(); it != lines->cend(); ++it) {
+      if (!it.key().startsWith(QLatin1Char('5'))) continue;
+      debit += it->Debit;
+      credit += it->Credit;
+    }
+  }
+  return Amount::Equal(debit, credit);
+}
 
 }  // namespace
 
@@ -64,21 +84,22 @@ std::optional<ProfitSource> ProfitSource::Read(int period) {
   const QString lines = QStringLiteral(
       "SELECT A.DTL_AccountCode, total(A.DTL_DebitAmount), total(A.DTL_CreditAmount) "
       "FROM TBL_BillDetail A JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
-      "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? AND A.DTL_MasterId %1 (") +
-                        kCarryVouchers + QStringLiteral(") GROUP BY A.DTL_AccountCode");
+      "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? AND A.DTL_MasterId %1 (%2) GROUP BY A.DTL_AccountCode");
   const QString& tag = ModBill::kCarryForwardTag;
-  if (!LoadPairs(lines.arg(QStringLiteral("NOT IN")), {month.From, month.To, tag}, s.monthLines_)) return fail("month");
-  if (!LoadPairs(lines.arg(QStringLiteral("IN")), {first.From, month.From, tag}, s.carryBefore_)) return fail("carry");
-  if (!LoadPairs(lines.arg(QStringLiteral("IN")), {month.From, month.To, tag}, s.carryMonth_)) return fail("carry");
-
-  const auto pl = Database::GetRecordset(
-      QStringLiteral("SELECT total(A.DTL_DebitAmount), total(A.DTL_CreditAmount) "
-                     "FROM TBL_BillDetail A JOIN TBL_BillMaster B ON A.DTL_MasterId = B.VCH_MasterId "
-                     "WHERE B.VCH_EnterDate >= ? AND B.VCH_EnterDate < ? "
-                     "AND A.DTL_AccountCode >= '5' AND A.DTL_AccountCode < '6'"),
-      {month.From, month.To});
-  if (!pl) return fail("profit and loss");
-  s.profitLoss_ = pl->RecordCount() == 0 || Amount::Equal(pl->Value(0, 0).ToDouble(), pl->Value(0, 1).ToDouble());
+  const QString ofMonth = lines.arg(QStringLiteral("%1"), kCarryVouchersOfMonth);
+  if (!LoadPairs(ofMonth.arg(QStringLiteral("NOT IN")), {month.From, month.To, tag, month.From, month.To},
+                 s.monthLines_)) {
+    return fail("month");
+  }
+  // Before the month the range is most of the year: the tagged vouchers are found by reading the
+  // vouchers once, not by the date's index and a look-up of each.
+  if (!LoadPairs(lines.arg(QStringLiteral("IN"), kCarryVouchers), {first.From, month.From, tag}, s.carryBefore_)) {
+    return fail("carry");
+  }
+  if (!LoadPairs(ofMonth.arg(QStringLiteral("IN")), {month.From, month.To, tag, month.From, month.To}, s.carryMonth_)) {
+    return fail("carry");
+  }
+  s.profitLoss_ = ProfitAndLossBalance(s.monthLines_, s.carryMonth_);
   return s;
 }
 

@@ -71,9 +71,14 @@ std::optional<qint32> ProposedMasterId() {
 
 qint32 GetNewBillNo(qint16 billType, const QDate& enterDate) {
   const BillMonth month(enterDate);
+  // Found by the month and type in the list's index, the highest number is its type's last entry
+  // of the month: one look, however many vouchers the month holds. By the date's range the engine
+  // would read every number of the month's type to find it. The range still decides which
+  // vouchers count; the unary plus keeps it from choosing the index.
   return NextOf(QStringLiteral("SELECT ifnull(max(VCH_No), 0) + 1 FROM TBL_BillMaster "
-                               "WHERE VCH_BillType = ? AND VCH_EnterDate >= ? AND VCH_EnterDate < ?"),
-                {billType, month.first, month.next});
+                               "WHERE substr(VCH_EnterDate, 1, 7) = ? AND VCH_BillType = ? "
+                               "AND +VCH_EnterDate >= ? AND +VCH_EnterDate < ?"),
+                {month.key, billType, month.first, month.next});
 }
 
 bool IsBillNoExist(qint16 billType, const QDate& enterDate, qint32 no) {

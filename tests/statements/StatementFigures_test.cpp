@@ -465,6 +465,33 @@ TEST_F(StatementFigures, AnAprilStartCountsTheMovementBeforeTheStartInTheYear) {
   EXPECT_DOUBLE_EQ(tax->Figures.Value(37, 4), 460);
 }
 
+// A month's profit statement reads the month's lines and the carry-forward's: a busy later month's
+// lines on the profit and loss accounts cost it nothing, so that it does not slow as the year fills.
+TEST_F(StatementFigures, AMonthsProfitStatementReadsNoLineOfALaterMonth) {
+  OpenYear();
+  Account(QStringLiteral("5502"), 1);
+  Account(QStringLiteral("3131"), 2);
+  Voucher(1, QStringLiteral("2009-04-10"), 2, {QStringLiteral("1002:1000:0"), QStringLiteral("5101:0:1000")});
+  const DbConnection& connection = Database::Connection();
+  const auto april = [&connection](qint64& steps) {
+    const qint64 before = connection.EngineSteps();
+    const auto profit = ComputeProfitStatement(4);
+    steps = connection.EngineSteps() - before;
+    EXPECT_TRUE(profit.has_value());
+    return profit ? profit->Figures.Value(2, 3) : -1.0;
+  };
+  qint64 alone = 0;
+  EXPECT_DOUBLE_EQ(april(alone), 1000);
+
+  constexpr int kLines = 300;
+  QStringList june;
+  for (int i = 0; i < kLines / 2; ++i) june << QStringLiteral("5502:1:0") << QStringLiteral("5101:0:1");
+  Voucher(2, QStringLiteral("2009-06-10"), 2, june);
+  qint64 beside = 0;
+  EXPECT_DOUBLE_EQ(april(beside), 1000);
+  EXPECT_LT(beside - alone, kLines);
+}
+
 // Another copy of the program on the set runs the account balance table while this copy's sheet of
 // the open month has worked out its rows and not yet read the stored ones: the table empties the
 // provisional table and fills it with January's rows alone. The sheet is the one it is alone. It

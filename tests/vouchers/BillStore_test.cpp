@@ -115,6 +115,27 @@ TEST_F(BillStoreTest, VouchersOfSeveralTypesAndMonthsAreNumberedInTurnAndLoadBac
   EXPECT_TRUE(prompter.Messages().empty());
 }
 
+// A save asks for the next number of its type and month: the answer costs the engine the same
+// whether the month holds a few vouchers or many, so that a save does not slow as the year fills.
+TEST_F(BillStoreTest, TheNextNumberCostsTheSameHoweverFullTheMonth) {
+  const DbConnection& connection = Database::Connection();
+  const auto stepsOfNextNumber = [&connection](qint16 type, const QDate& date, qint32 expected) {
+    const qint64 before = connection.EngineSteps();
+    EXPECT_EQ(ModBill::GetNewBillNo(type, date), expected);
+    return connection.EngineSteps() - before;
+  };
+  StoreSeveral(kReceipt, QDate(2009, 4, 30), 3);
+  StoreSeveral(kPayment, QDate(2009, 4, 1), 2);
+  const qint64 few = stepsOfNextNumber(kReceipt, QDate(2009, 4, 15), 4);
+  std::vector<ClsBillMaster> many;
+  for (int i = 0; i < 200; ++i) {
+    many.push_back(Voucher(ModBill::GetNewMasterId() + i, kReceipt, 4 + i, QDate(2009, 4, 1 + i % 30)));
+  }
+  ASSERT_TRUE(ModBill::InsertBills(many));
+  EXPECT_EQ(stepsOfNextNumber(kReceipt, QDate(2009, 4, 15), 204), few);
+  EXPECT_EQ(stepsOfNextNumber(kPayment, QDate(2009, 4, 15), 3), few);
+}
+
 TEST_F(BillStoreTest, EmptyFieldsAreStoredAsNullAndDatesAsIsoText) {
   ClsBillMaster bill = Voucher(1, kReceipt, 1, QDate(2009, 4, 2));
   ASSERT_TRUE(ModBill::InsertBill(bill));
