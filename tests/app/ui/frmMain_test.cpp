@@ -560,8 +560,7 @@ TEST_F(MainWindow, TheEntrustingUnitSheetsReturnLeavesNoEmptyWindow) {
   EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
 }
 
-TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
-  // 账套信息查看(&V) against 账簿(&V), 账 套 管 理(&Z) against 账套(&Z).
+TEST_F(MainWindow, AltOnTheSetHomePageOpensTheMenuBarsMenusAndItsButtonsKeepLettersOfTheirOwn) {
   QWidget* home = ModWindows::ShowChildFront(QStringLiteral("frmAccountWrapInfo"));
   ASSERT_NE(home, nullptr);
   const auto focusOn = [this](QWidget* control) {
@@ -569,7 +568,6 @@ TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
     control->setFocus();
     return AppWindows::WaitActive(main) && control->hasFocus();
   };
-  ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
   // Notes the dialog a key opens, and closes it.
   QString opened;
   QTimer watch;
@@ -580,34 +578,36 @@ TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
     }
   });
   watch.start(10);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 2000));
-  EXPECT_EQ(opened, QStringLiteral("frmViewWrapInfo"));
-  QMenu* books = main->findChild<QMenu*>(QStringLiteral("MainMenuBook"));
-  EXPECT_FALSE(books->isVisible());
-
   int switches = 0;
   frmLogon::SetChooser([&switches](QWidget*) {
     ++switches;
     return -1;
   });
+
+  // 账套(&Z) and 账簿(&V) open from the page as from anywhere: 系统登录, 修改密码 and 切换账套 are
+  // reached by their letters.
+  for (const auto& [letter, menu] : {std::pair{Qt::Key_Z, "MainMenuWrap"}, std::pair{Qt::Key_V, "MainMenuBook"}}) {
+    SCOPED_TRACE(menu);
+    ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
+    QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+    QApplication::processEvents();
+    QMenu* shown = main->findChild<QMenu*>(QString::fromLatin1(menu));
+    EXPECT_TRUE(shown->isVisible());
+    shown->close();
+    QTest::qWait(50);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(switches, 0);
+  }
+
+  // The buttons' own letters press them.
   ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 2000));
+  EXPECT_EQ(opened, QStringLiteral("frmViewWrapInfo"));
+  ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
   EXPECT_TRUE(QTest::qWaitFor([&switches] { return switches > 0; }, 2000));
   EXPECT_EQ(switches, 1);
-  EXPECT_FALSE(main->findChild<QMenu*>(QStringLiteral("MainMenuWrap"))->isVisible());
-
-  // Outside the page the letters are the menu bar's again.
-  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
-  QWidget* other = ModWindows::FindLoaded(QStringLiteral("frmA"));
-  other->setFocusPolicy(Qt::StrongFocus);
-  ASSERT_TRUE(focusOn(other));
-  opened.clear();
-  QTest::keyClick(other, Qt::Key_V, Qt::AltModifier);
-  QTest::qWait(300);
-  EXPECT_TRUE(opened.isEmpty());
-  EXPECT_TRUE(books->isVisible());
-  books->close();
 }
 
 TEST_F(MainWindow, TheTimerStartsTheDownloaderInTheAutomaticMode) {
