@@ -34,6 +34,7 @@
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/ProgramFolder.h"
 #include "support/AppTestFolder.h"
 
 namespace {
@@ -682,15 +683,41 @@ TEST_F(MainWindow, TheDriveUpgradeRestartsTheProgramOrWaits) {
   ModMainCommands::SetDriveUpgrade({});
 }
 
-TEST_F(MainWindow, OnlineHelpWithoutAServerSaysSo) {
-  ModMainCommands::Run(QStringLiteral("MenuHelpOnline"));
-  ASSERT_EQ(prompter.Messages().size(), 1u);
-  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("无法访问服务器，请检查网络。"));
-  EXPECT_EQ(prompter.Messages()[0].icon, 0);
-  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmLoading")));
-  prompter.Clear();
-  ModMainCommands::Run(QStringLiteral("MenuAuTo"));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("无法打开自助服务！")});
+// Offline (no DB/Config/config.txt) the network's work says no service is set up and what serves
+// offline, in the program's box, and waits on nothing; with a service set up that does not answer,
+// the network's own words.
+TEST_F(MainWindow, TheNetworksWorkTellsWhetherAServiceIsSetUp) {
+  const QString config = ProgramFolder::DbFolder() + QStringLiteral("/Config/config.txt");
+  const QString offlineStart = QStringLiteral("本机未设置网络服务（DB/Config/config.txt），不能");
+  struct Case {
+    const char* item;
+    bool online;
+    QString text;
+  };
+  const Case cases[] = {
+      {"MenuHelpOnline", false, offlineStart + QStringLiteral("使用在线帮助。本机的帮助请点击窗口上方的“帮助”。")},
+      {"MenuAuTo", false, offlineStart + QStringLiteral("打开自助服务。")},
+      {"MenuSystemUpgrade", false, offlineStart + QStringLiteral("在线升级。要用U盘升级，请在“升级模式”中选择“U盘升级”。")},
+      {"MenuHelpOnline", true, QStringLiteral("无法访问服务器，请检查网络。")},
+      {"MenuAuTo", true, QStringLiteral("无法打开自助服务！")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    QFile::remove(config);
+    if (c.online) {
+      QFile file(config);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("http://127.0.0.1:9/\n");
+    }
+    prompter.Clear();
+    ModMainCommands::Run(QString::fromLatin1(c.item));
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, c.text);
+    EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+    EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmLoading")));
+    EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmDownload")));
+  }
+  QFile::remove(config);
 }
 
 }  // namespace
