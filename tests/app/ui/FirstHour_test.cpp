@@ -134,13 +134,13 @@ TEST_F(FirstHour, AfterANewSetTheChooserHasTheKeys) {
 }
 
 // Two sets made one after the other from the chooser: each is the one chosen once made, though the
-// first sorts before the second, and 确 定 opens the last made.
+// first sorts before the second in any order of names, and 确 定 opens the last made.
 TEST_F(FirstHour, EachNewSetIsTheOneChosen) {
   RealMessages messages;
   QStringList chosen;
   WhenModalUp("frmSelectWrap", [&](QWidget* chooser) {
     const auto* sets = chooser->findChild<QListWidget*>(QStringLiteral("LstWrap"));
-    for (const QString& name : {QStringLiteral("新公司"), QStringLiteral("甲公司")}) {
+    for (const QString& name : {QStringLiteral("甲公司"), QStringLiteral("甲公司二")}) {
       WhenModalUp("frmCreateWrap", [name](QWidget* dialog) {
         const WrapInfoForm& form = static_cast<frmCreateWrap*>(dialog)->Form();
         form.txtWrapName->setText(name);
@@ -157,9 +157,9 @@ TEST_F(FirstHour, EachNewSetIsTheOneChosen) {
     QTest::keyClick(keys && keys->window() == chooser ? keys : chooser, Qt::Key_N, Qt::AltModifier);  // 确 定(&N)
   });
   LogOnWithKeys(QStringLiteral("主管"));
-  EXPECT_EQ(chosen, (QStringList{QStringLiteral("新公司"), QStringLiteral("甲公司")}));
+  EXPECT_EQ(chosen, (QStringList{QStringLiteral("甲公司"), QStringLiteral("甲公司二")}));
   ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
-  EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("甲公司"));
+  EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("甲公司二"));
 }
 
 }  // namespace
