@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "admin/Soap.h"
 #include "widgets/ui/Paper.h"
 #include "widgets/ui/TypingLimit.h"
 
@@ -172,7 +173,11 @@ void WrapInfoForm::Build(QDialog* dialog) {
   right->addLayout(frames);
 
   optNet = Paper::Named(new QRadioButton(QStringLiteral("通过网络得到模版信息"), dialog), "optNet");
-  optNet->setChecked(true);
+  // With no network service set up the templates come from the template folder: the network's
+  // way is neither chosen nor offered.
+  const bool online = !ModSoap::GetServiceBase().isEmpty();
+  optNet->setChecked(online);
+  optNet->setEnabled(online);
   right->addWidget(optNet);
 
   auto* buttons = new QHBoxLayout;

@@ -11,7 +11,6 @@
 #include "accountsets/WrapHome.h"
 #include "accountsets/ui/frmViewWrapInfo.h"
 #include "widgets/AppState.h"
-#include "widgets/ui/PageMnemonics.h"
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 
@@ -62,11 +61,13 @@ frmAccountWrapInfo::frmAccountWrapInfo(QWidget* parent) : QWidget(parent) {
   setPalette(palette);
   setAutoFillBackground(true);
 
-  auto* view = new QPushButton(QStringLiteral("账套信息查看(&V)"), this);
+  // The page shares the main window's keys: its buttons' letters are none of the menu bar's (账簿(&V),
+  // 账套(&Z)), whose menus the letters open wherever the focus is. 账 套 管 理 takes 切换账套's (&C).
+  auto* view = new QPushButton(QStringLiteral("账套信息查看(&I)"), this);
   view->setObjectName(QStringLiteral("cmdViewWrapInfo"));
   auto* frame = new QGroupBox(this);
   frame->setObjectName(QStringLiteral("fraAccountWrapInfo"));
-  auto* manage = new QPushButton(QStringLiteral("账 套 管 理(&Z)"), frame);
+  auto* manage = new QPushButton(QStringLiteral("账 套 管 理(&C)"), frame);
   manage->setObjectName(QStringLiteral("Command2"));
   auto* edit = new QPushButton(QStringLiteral("编辑委托信息(&X)"), frame);
   edit->setObjectName(QStringLiteral("Command1"));
@@ -122,8 +123,6 @@ frmAccountWrapInfo::frmAccountWrapInfo(QWidget* parent) : QWidget(parent) {
   connect(view, &QPushButton::clicked, this, [this] { frmViewWrapInfo::ShowForm(this); });
   connect(edit, &QPushButton::clicked, this, [] { ModWindows::ShowChildFront(QStringLiteral("frmWrapInfo")); });
   connect(manage, &QPushButton::clicked, this, &frmAccountWrapInfo::switchSetRequested);
-  // 账套信息查看(&V) and 账 套 管 理(&Z) share their letters with the menus 账簿(&V) and 账套(&Z).
-  ModPageMnemonics::PreferOwn(this);
 
   RefreshData();
   ShowCorInfo();

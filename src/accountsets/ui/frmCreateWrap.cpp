@@ -64,9 +64,11 @@ frmCreateWrap::frmCreateWrap(QWidget* parent) : QDialog(parent) {
   form_.txtWrapName->setFocus();
 }
 
-void frmCreateWrap::ShowForm(QWidget* parent) {
+QString frmCreateWrap::ShowForm(QWidget* parent) {
   frmCreateWrap dialog(parent);
-  dialog.exec();
+  // Accepted only once the set stands, under the name as the set's folder keeps it.
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.form_.txtWrapName->text().trimmed();
 }
 
 void frmCreateWrap::FillRegions(QComboBox* list, QStringList& codes, const QString& parentCode, int level) {

@@ -16,8 +16,8 @@ class frmCreateWrap : public QDialog {
  public:
   explicit frmCreateWrap(QWidget* parent = nullptr);
 
-  // Shows the dialog modally.
-  static void ShowForm(QWidget* parent);
+  // Shows the dialog modally. The name of the set it created; empty when it created none.
+  static QString ShowForm(QWidget* parent);
 
   const WrapInfoForm& Form() const { return form_; }
 

@@ -122,7 +122,7 @@ void frmSelectWrap::Cover(const QWidget* caller) {
   move(frame.x() + (frame.width() - framed.width()) / 2, frame.y() + (frame.height() - framed.height()) / 2);
 }
 
-void frmSelectWrap::Fill() {
+void frmSelectWrap::Fill(const QString& chosen) {
   result_ = -1;
   {
     const QSignalBlocker block(LstWrap);
@@ -136,8 +136,8 @@ void frmSelectWrap::Fill() {
     return;
   }
   int row = 0;
-  if (!RememberedName().isEmpty()) {
-    const auto found = LstWrap->findItems(RememberedName(), Qt::MatchExactly);
+  if (const QString wanted = chosen.isEmpty() ? RememberedName() : chosen; !wanted.isEmpty()) {
+    const auto found = LstWrap->findItems(wanted, Qt::MatchExactly);
     row = found.isEmpty() ? -1 : LstWrap->row(found.first());
   }
   if (row < 0) {
@@ -227,8 +227,8 @@ void frmSelectWrap::Rename() {
 }
 
 void frmSelectWrap::Create() {
-  frmCreateWrap::ShowForm(this);
-  Fill();
+  // The set just made is the one chosen.
+  Fill(frmCreateWrap::ShowForm(this));
   TakeKeys();
 }
 

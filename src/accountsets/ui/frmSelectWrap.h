@@ -25,7 +25,8 @@ class frmSelectWrap : public QDialog {
 
   int Result() const { return result_; }
   // Lists the sets and the chosen set's years again.
-  void Fill();
+  // Lists the sets and chooses `chosen`, or else the remembered one, or else the first.
+  void Fill(const QString& chosen = QString());
   // Over a window that is not maximised (the logon window) the chooser takes at least its size and
   // stands centred over it, hiding it whole: a smaller chooser left the logon's version strip
   // showing below it.

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "admin/Soap.h"
 #include "admin/UpgradeMode.h"
 #include "widgets/ui/MainWindowPort.h"
 #include "widgets/ui/DialogKeys.h"
@@ -62,6 +63,13 @@ void frmUpdateMethod::Build() {
 }
 
 void frmUpdateMethod::LoadMode() {
+  // With no network service set up only U盘升级 can work: the network's modes are not offered, and
+  // U盘升级 is proposed (stored only by 确定).
+  if (ModSoap::GetServiceBase().isEmpty()) {
+    for (QRadioButton* option : {optManual, optAuto}) option->setEnabled(false);
+    optUdrive->setChecked(true);
+    return;
+  }
   switch (ModUpgradeMode::GetUpdateMethod()) {
     case ModUpgradeMode::Automatic: optAuto->setChecked(true); break;
     case ModUpgradeMode::FromDrive: optUdrive->setChecked(true); break;

@@ -53,6 +53,14 @@ QWidget* Main() { return frmMain::Instance(); }
 
 void Info(const QString& text) { ModCommon::ShowMsg(text); }
 
+// Work that needs the network service, picked while none is set up (no DB/Config/config.txt): the
+// user is told so, with what serves offline, and nothing waits on a network that is not there.
+bool RefusedOffline(const QString& work, const QString& offline) {
+  if (!ModSoap::GetServiceBase().isEmpty()) return false;
+  Info(QStringLiteral("本机未设置网络服务（DB/Config/config.txt），不能") + work + QStringLiteral("。") + offline);
+  return true;
+}
+
 // ---- opening other parts' windows -----------------------------------------------------------
 
 QWidget* Front(const QString& name) { return ModWindows::ShowChildFront(name); }
@@ -282,16 +290,18 @@ void WaitForService(const std::function<void()>& call) {
 }
 
 void HelpOnline() {
+  if (RefusedOffline(QStringLiteral("使用在线帮助"), QStringLiteral("本机的帮助请点击窗口上方的“帮助”。"))) return;
   QString reply;
   WaitForService([&reply] { reply = ModSoap::GetFaqUrl(); });
   if (!reply.isEmpty()) {
     OpenPage(reply.mid(3));
   } else {
-    ModCommon::MsgBox(QStringLiteral("无法访问服务器，请检查网络。"));
+    Info(QStringLiteral("无法访问服务器，请检查网络。"));
   }
 }
 
 void SelfService() {
+  if (RefusedOffline(QStringLiteral("打开自助服务"), QString())) return;
   QString reply;
   WaitForService([&reply] { reply = ModSoap::GetSelfLandingUrl(ModInstallation::Passport()); });
   if (reply.trimmed().isEmpty()) {
@@ -602,7 +612,12 @@ void OpenBackupRestore() {
     const int answer = ModCommon::MsgBox(QStringLiteral("备份与恢复操作需要关闭其它数据窗口，是否继续？"), Msg::OKCancel,
                                          QStringLiteral("提示信息"));
     if (answer != Msg::OK) return;
-    ModCommon::UnloadChildren();
+    // The question names the other windows: the page the work was picked from stays, in front. A
+    // window that would not close (its unsaved work kept) stops the work.
+    QMdiArea* area = ModWindows::MdiArea();
+    const QPointer<QMdiSubWindow> front = area ? area->activeSubWindow() : nullptr;
+    if (!ModCommon::UnloadChildren(true)) return;
+    if (front && area) area->setActiveSubWindow(front);
   }
   ModBackupWindow::Show();
 }
@@ -610,6 +625,10 @@ void OpenBackupRestore() {
 void SystemUpgrade() {
   const int mode = ModUpgradeMode::GetUpdateMethod();
   if (mode != ModUpgradeMode::FromDrive) {
+    if (RefusedOffline(QStringLiteral("在线升级"),
+                       QStringLiteral("要用U盘升级，请在“升级模式”中选择“U盘升级”。"))) {
+      return;
+    }
     // A run under way keeps its window: choosing the menu again only brings it forward.
     if (QWidget* open = ModWindows::FindLoaded(QStringLiteral("frmDownload"))) {
       open->raise();

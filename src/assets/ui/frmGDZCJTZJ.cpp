@@ -78,7 +78,7 @@ void frmGDZCJTZJ::Build() {
 
   connect(cmdCreateBill, &QPushButton::clicked, this, &frmGDZCJTZJ::CreateDepreciationBill);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  ModDialogKeys::OnF12(this, [this] { reject(); });
+  ModDialogKeys::CloseKeys(this, [this] { reject(); });
 }
 
 void frmGDZCJTZJ::SetSpread1Data() {

@@ -104,7 +104,7 @@ void frmGDZCZJDetail::Build() {
 
   connect(cmdReturnSearchPage, &QPushButton::clicked, this, [this] { ModWindows::Unload(this); });
   connect(cmdCopyData, &QPushButton::clicked, this, &frmGDZCZJDetail::CopyData);
-  ModDialogKeys::OnF12(this, [this] {
+  ModDialogKeys::CloseKeys(this, [this] {
     if (cmdReturnSearchPage->isVisible() && cmdReturnSearchPage->isEnabled()) cmdReturnSearchPage->click();
   });
 }

@@ -83,21 +83,21 @@ frmType::frmType(QWidget* parent) : QDialog(parent) {
   // The window sees its function keys before its controls.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-  // Enter moves on as Tab does; Esc does nothing here, the list closes by 关闭 alone.
-  ModDialogKeys::Install(this, [] {});
+  // Enter moves on as Tab does.
+  ModDialogKeys::Install(this, {});
+  ModDialogKeys::CloseKeys(this, [this] { close(); });
   ModWindows::Register(this);
 }
 
 bool frmType::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
-    if (ModDialogKeys::ClaimPlainKeys(static_cast<QKeyEvent*>(event), {Qt::Key_F2, Qt::Key_F4, Qt::Key_F12})) return true;
+    if (ModDialogKeys::ClaimPlainKeys(static_cast<QKeyEvent*>(event), {Qt::Key_F2, Qt::Key_F4})) return true;
   } else if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (ModCommon::IsPlainKey(key)) {
       switch (key->key()) {
         case Qt::Key_F2: Add(); return true;
         case Qt::Key_F4: Delete(); return true;
-        case Qt::Key_F12: close(); return true;
         default: break;
       }
     }

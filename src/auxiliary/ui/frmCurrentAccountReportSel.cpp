@@ -126,9 +126,8 @@ frmCurrentAccountReportSel::frmCurrentAccountReportSel(QWidget* parent) : QDialo
   connect(cmdTypeCodeTo, &QPushButton::clicked, this, [this] { PickId(txtTypeCodeTo); });
   connect(cmdConfirm, &QPushButton::clicked, this, &frmCurrentAccountReportSel::Confirm);
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-  // Esc does nothing here; F12 closes like 关闭.
-  ModDialogKeys::Install(this, [] {});
-  ModDialogKeys::OnF12(this, [this] { reject(); });
+  ModDialogKeys::Install(this, {});
+  ModDialogKeys::CloseKeys(this, [this] { reject(); });
   ModWindows::Register(this);
 
   SetIdsEnabled(false);

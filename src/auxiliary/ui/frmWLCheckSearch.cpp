@@ -59,6 +59,8 @@ frmWLCheckSearch::frmWLCheckSearch(QWidget* parent) : QDialog(parent) {
   lblBT->setFrameShape(QFrame::Panel);
   lblBT->setFrameShadow(QFrame::Sunken);
   lblBT->setTextFormat(Qt::PlainText);
+  // Empty until an account is typed: a box of its own height would be a bare line.
+  lblBT->setMinimumHeight(txtHeSNM->sizeHint().height());
   cmdYes = ModCommon::MakeRowButton("cmdYes", QStringLiteral("确定(&N)"), this, 0);
   cmdCannel = ModCommon::MakeRowButton("cmdCannel", QStringLiteral("取消(ESC)"), this, 0);
   ModCommon::RefusePaste(txtKemu);

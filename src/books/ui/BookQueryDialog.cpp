@@ -95,9 +95,9 @@ void BookQueryDialog::Build() {
 
   connect(cmdConfirm, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  ModDialogKeys::OnF12(this, [this] { reject(); });
-  // Enter moves on as Tab does (a focused button is pressed); Esc is taken and does nothing.
-  ModDialogKeys::Install(this, [] {});
+  // Enter moves on as Tab does (a focused button is pressed).
+  ModDialogKeys::Install(this, {});
+  ModDialogKeys::CloseKeys(this, [this] { reject(); });
 }
 
 std::pair<QComboBox*, QComboBox*> BookQueryDialog::AddPeriodRange() {

@@ -98,7 +98,7 @@ void frmBankBillInit::Build() {
   connect(ddlAccount, &QComboBox::currentIndexChanged, this,
           [this] { lblAccountName->setText(ModAccount::GetAccountFullName(ddlAccount->currentText())); });
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-  ModDialogKeys::OnF12(this, [this] { reject(); });
+  ModDialogKeys::CloseKeys(this, [this] { reject(); });
   auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);  // taken, and does nothing yet
   f3->setContext(Qt::WindowShortcut);
 }

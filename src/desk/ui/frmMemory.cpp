@@ -28,7 +28,7 @@ frmMemory::frmMemory(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
-  ModChildKeys::CloseOnF12(this);
+  ModDialogKeys::CloseKeys(this, [this] { ModWindows::Unload(this); });
   ModChildKeys::CloseOwnWindowOnCtrlF4(this);
   Build();
   MemoryBind();

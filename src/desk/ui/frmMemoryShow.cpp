@@ -71,7 +71,7 @@ void frmMemoryShow::Build() {
 
   connect(lblContent, &ClickLabel::clicked, this, &frmMemoryShow::lblContent_Click);
   connect(cmdClose, &QPushButton::clicked, this, &frmMemoryShow::cmdClose_Click);
-  ModDialogKeys::OnF12(this, [this] { cmdClose_Click(); });
+  ModDialogKeys::CloseKeys(this, [this] { cmdClose_Click(); });
 }
 
 void frmMemoryShow::ReadOut() {

@@ -52,8 +52,8 @@ frmSummaryEdit::frmSummaryEdit(QWidget* parent) : QDialog(parent) {
   Build();
   ConnectGrid();
   // Enter moves on as Tab does; Esc is 关闭.
-  ModDialogKeys::Install(this, [this] { Cancel(); });
-  ModDialogKeys::OnF12(this, [this] { Cancel(); });
+  ModDialogKeys::Install(this, {});
+  ModDialogKeys::CloseKeys(this, [this] { Cancel(); });
   ModWindows::Register(this);
 }
 

@@ -160,8 +160,8 @@ void frmSummaryUpdate::Build() {
   auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
   f3->setContext(Qt::WindowShortcut);
   connect(f3, &QShortcut::activated, this, &frmSummaryUpdate::Save);
-  ModDialogKeys::OnF12(this, [this] { CloseForm(); });
-  ModDialogKeys::Install(this, [this] { CloseForm(); });
+  ModDialogKeys::Install(this, {});
+  ModDialogKeys::CloseKeys(this, [this] { CloseForm(); });
   for (QLineEdit* box : {txtSmr_Content, txt_DebitAccountCode, txt_CreditAccountCode}) box->installEventFilter(this);
 }
 

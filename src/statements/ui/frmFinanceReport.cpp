@@ -107,9 +107,9 @@ void frmFinanceReport::Build() {
   connect(Report, &QComboBox::activated, this, [this](int index) { SelectReport(index); });
   connect(cmdConfirm, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  ModDialogKeys::OnF12(this, [this] { reject(); });
-  // Enter moves on as Tab does; Esc has no function here.
-  ModDialogKeys::Install(this, [] {});
+  // Enter moves on as Tab does.
+  ModDialogKeys::Install(this, {});
+  ModDialogKeys::CloseKeys(this, [this] { reject(); });
 }
 
 int frmFinanceReport::ReportIndex() const { return Report->currentIndex(); }

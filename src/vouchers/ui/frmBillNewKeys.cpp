@@ -1,6 +1,6 @@
 // The voucher editor's keyboard: the window sees every key before the control that has the focus.
-// Enter walks the header like Tab and the grid through columns 1, 2, 4, 5, 6; the function keys
-// run a toolbar command only while its entry is offered.
+// Enter walks the header like Tab and the grid through columns 1, 2, 4, 5 (and 6 where the line
+// lacks its detail); the function keys run a toolbar command only while its entry is offered.
 
 #include <QApplication>
 #include <QClipboard>
@@ -178,6 +178,11 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
       return true;
     }
     if (row == VoucherSheet::LineRows(*sheet_)) DoInsert(VoucherSheet::TotalsRow(*sheet_));
+    // The line's "…" has work for Enter only while the line lacks what its account is kept by.
+    const auto lacksDetail = [this, row] {
+      const std::optional<ClsAccount> account = AccountOfRow(row);
+      return account && EditorCellRules::LacksLineDetail(*sheet_, row, *account);
+    };
     switch (col) {
       case BillNewKeysCol::kExplanation:
         if (VoucherSheet::CopyExplanationAbove(*sheet_, row, col)) isChanged_ = true;
@@ -198,8 +203,7 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
       case BillNewKeysCol::kDetailButton:
         // A line that still lacks what its account is kept by opens the dialog as the button
         // does, which then moves on; any other line goes on to the next without it.
-        if (const std::optional<ClsAccount> account = AccountOfRow(row);
-            account && EditorCellRules::LacksLineDetail(*sheet_, row, *account)) {
+        if (lacksDetail()) {
           OnButtonClicked(row, col);
           return true;
         }
@@ -214,6 +218,12 @@ bool frmBillNew::GridKeyDown(QKeyEvent* event) {
         if (Amount::IsZero(ModCommon::LeadingNumber(sheet_->Text(row, BillNewKeysCol::kDebit))) &&
             VoucherSheet::FillBalance(*sheet_, row, col)) {
           isChanged_ = true;
+        }
+        // Typed Enter by Enter, a whole line goes on to the next; one that lacks its detail
+        // stops on the button, whose Enter opens the dialog.
+        if (!lacksDetail()) {
+          WorkSheet->SetCurrentCell(row + 1, BillNewKeysCol::kExplanation);
+          return true;
         }
         break;
       default: break;

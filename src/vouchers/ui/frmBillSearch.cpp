@@ -97,14 +97,14 @@ void frmBillSearch::Build() {
   connect(btnHightSelect, &QPushButton::clicked, this, [this] { ShowAdvanced(true); });
   connect(btnBack, &QPushButton::clicked, this, [this] { ShowAdvanced(false); });
   connect(btnClose, &QPushButton::clicked, this, &frmBillSearch::CloseDialog);
-  ModDialogKeys::OnF12(this, [this] { CloseDialog(); });
   // Picking a day moves on, as closing the calendar with a key would.
   for (QDateEdit* picker : {DTPickerDateFrom, DTPickerDateTo}) {
     connect(picker->calendarWidget(), &QCalendarWidget::clicked, this,
             [this] { QTimer::singleShot(0, this, [this] { ModSendKey::SendTab(this); }); });
   }
-  // Enter moves on as Tab does (a focused button is pressed); Esc closes as F12 does.
-  ModDialogKeys::Install(this, [this] { CloseDialog(); });
+  // Enter moves on as Tab does (a focused button is pressed).
+  ModDialogKeys::Install(this, {});
+  ModDialogKeys::CloseKeys(this, [this] { CloseDialog(); });
 }
 
 QWidget* frmBillSearch::BuildMain() {

@@ -20,18 +20,34 @@ CellEditorTest& TheCellEditorTest() {
 
 bool InCellEditor(const QWidget* widget) { return TheCellEditorTest() && TheCellEditorTest()(widget); }
 
+struct WindowKeys {
+  QPointer<QWidget> window;
+  bool enterWalks = false;
+  std::function<void()> onEscape;
+};
+
 class KeyPreview : public QObject {
  public:
-  std::map<const QWidget*, std::pair<QPointer<QWidget>, std::function<void()>>> windows;
+  std::map<const QWidget*, WindowKeys> windows;
+
+  // The keys of the nearest window around the widget that has some; a window inside the main
+  // window (a child window) has its own before the main window's.
+  WindowKeys* KeysOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+      if (const auto it = windows.find(w); it != windows.end() && it->second.window) return &it->second;
+      if (w->isWindow()) break;
+    }
+    return nullptr;
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-    QWidget* window = static_cast<QWidget*>(watched)->window();
-    const auto it = windows.find(window);
-    if (it == windows.end() || !it->second.first) return false;
+    WindowKeys* keys = KeysOf(static_cast<QWidget*>(watched));
+    if (!keys) return false;
+    QWidget* window = keys->window;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (keys->enterWalks && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
       if (auto* button = qobject_cast<QAbstractButton*>(window->focusWidget()); button && button->isEnabled()) {
         button->click();
       } else {
@@ -40,10 +56,10 @@ class KeyPreview : public QObject {
       return true;
     }
     // Esc in a grid's open cell editor takes the edit back; the next one is the window's.
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+    if (keys->onEscape && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
         !InCellEditor(static_cast<QWidget*>(watched))) {
-      const std::function<void()> cancel = it->second.second;
-      if (cancel) cancel();
+      const std::function<void()> cancel = keys->onEscape;
+      cancel();
       return true;
     }
     return false;
@@ -64,16 +80,32 @@ KeyPreview* Preview() {
 
 void SetCellEditorTest(CellEditorTest test) { TheCellEditorTest() = std::move(test); }
 
-void Install(QWidget* window, std::function<void()> onEscape) {
-  if (!window) return;
-  Preview()->windows[window] = {window, std::move(onEscape)};
-  QObject::connect(window, &QObject::destroyed, [window] { Uninstall(window); });
+namespace {
+
+WindowKeys& WindowKeysFor(QWidget* window) {
+  WindowKeys& keys = Preview()->windows[window];
+  if (!keys.window) {
+    keys = {window, false, {}};
+    QObject::connect(window, &QObject::destroyed, [window] { Uninstall(window); });
+  }
+  return keys;
 }
 
-void OnF12(QWidget* window, std::function<void()> close) {
+}  // namespace
+
+void Install(QWidget* window, std::function<void()> onEscape) {
+  if (!window) return;
+  WindowKeys& keys = WindowKeysFor(window);
+  keys.enterWalks = true;
+  if (onEscape) keys.onEscape = std::move(onEscape);
+}
+
+void CloseKeys(QWidget* window, std::function<void()> close) {
+  if (!window) return;
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), window);
   f12->setContext(Qt::WindowShortcut);
-  QObject::connect(f12, &QShortcut::activated, window, std::move(close));
+  QObject::connect(f12, &QShortcut::activated, window, close);
+  WindowKeysFor(window).onEscape = std::move(close);
 }
 
 void Uninstall(QWidget* window) {

@@ -10,9 +10,12 @@ class QWidget;
 // focused button is pressed instead), Esc runs the window's cancel.
 namespace ModDialogKeys {
 
+// Enter walks the window's controls; a non-empty `onEscape` is what Esc runs there, an empty one
+// leaves Esc to the window.
 void Install(QWidget* window, std::function<void()> onEscape);
-// F12 anywhere in the window runs `close` (a dialog's 关闭(F12)).
-void OnF12(QWidget* window, std::function<void()> close);
+// The one rule of every window with a close key (关闭(F12), 取消(F12)): F12 and Esc both run `close`,
+// anywhere in the window. Esc in a grid's open cell editor still takes the edit back first.
+void CloseKeys(QWidget* window, std::function<void()> close);
 void Uninstall(QWidget* window);
 // A window's own function keys (F3 保存, F12 关闭) win over the main window's shortcuts while the
 // window has the focus: the ShortcutOverride of such an unmodified key is accepted. True when it was.

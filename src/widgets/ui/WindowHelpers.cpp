@@ -91,12 +91,13 @@ int ShowModalAndUnload(QWidget* window) {
   return result;
 }
 
-bool UnloadChildren() {
+bool UnloadChildren(bool keepPages) {
   bool all = true;
   const QString last = QStringLiteral("frmInitialData");
   for (int pass = 0; pass < 2; ++pass) {
     for (const QPointer<QWidget>& w : Guarded(ModWindows::LoadedWindows())) {
       if (!w || !ModWindows::IsChild(w) || (w->objectName() == last) != (pass == 1)) continue;
+      if (keepPages && PicturePages().contains(w->objectName())) continue;
       all = ModWindows::Unload(w) && all;
     }
   }

@@ -23,8 +23,8 @@ inline bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key
 // A child window other than the four picture pages (frmBook, frmSystem, frmReport, frmInitial).
 bool HasDataWindow();
 // Closes every child window, the opening-balance window (frmInitialData) last; the main window
-// stays. False when a window refused to close.
-bool UnloadChildren();
+// stays, and the picture pages too with `keepPages`. False when a window refused to close.
+bool UnloadChildren(bool keepPages = false);
 // Keeps a child window at least 5400 (10800 when wide) by 6800 twips while it is in normal state,
 // and stretches its separator line across it. Nothing while the main window is minimised.
 void KeepMinSize(QWidget* window, QWidget* separatorLine, bool wide);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include "accountsets/WrapFiles.h"
@@ -42,6 +43,19 @@ TEST_F(NewSetDialogTest, StartsWithTheDefaultsAndTheFirstRegionOfEachList) {
 
   QTest::keyClicks(f.txtWrapName, QStringLiteral("a*b'c.d"));
   EXPECT_EQ(f.txtWrapName->text(), QStringLiteral("abcd"));
+}
+
+// The network's way to the templates is chosen, and offered, only while a service is set up:
+// offline the templates come from the template folder.
+TEST_F(NewSetDialogTest, TheNetworkTemplatesAreOfferedOnlyWithAService) {
+  for (const bool online : {false, true}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    ConfigureService(online ? QStringLiteral("http://127.0.0.1:9/") : QString());
+    frmCreateWrap dialog;
+    EXPECT_EQ(dialog.Form().optNet->isChecked(), online);
+    EXPECT_EQ(dialog.Form().optNet->isEnabled(), online);
+  }
+  ConfigureService(QString());
 }
 
 TEST_F(NewSetDialogTest, OkCreatesTheSetAndCloses) {

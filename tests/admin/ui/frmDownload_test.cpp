@@ -107,7 +107,9 @@ class DownloadWindow : public BillEditorFixture {
 };
 
 TEST_F(DownloadWindow, TheMenuOpensItModelessAndChoosingItAgainStartsNoSecondRun) {
-  // No service configured: the template refresh cannot reach it and the window stays open.
+  // A service set up that does not answer: the template refresh cannot reach it and the window
+  // stays open.
+  WriteConfig(QStringLiteral("config.txt"), "http://127.0.0.1:9/");
   frmDownload* window = OpenFromMenu();
   ASSERT_NE(window, nullptr);
   RunUntil([this] { return !prompter.Messages().empty(); });
@@ -121,7 +123,7 @@ TEST_F(DownloadWindow, TheMenuOpensItModelessAndChoosingItAgainStartsNoSecondRun
   EXPECT_EQ(Text(window, "lblVersion"), QStringLiteral("正在导入模板"));
   EXPECT_EQ(Text(window, "lblDownLoadICO"), QString());
   EXPECT_EQ(Child<QPushButton>(window, "cmdCancel")->text(), QStringLiteral("取消(ESC)"));
-  AppWindows::Screenshot(window, QStringLiteral("frmDownloadOffline"));
+  AppWindows::Screenshot(window, QStringLiteral("frmDownloadUnanswered"));
 
   EXPECT_EQ(OpenFromMenu(), window);
   QTest::qWait(50);
@@ -132,9 +134,11 @@ TEST_F(DownloadWindow, TheMenuOpensItModelessAndChoosingItAgainStartsNoSecondRun
   EXPECT_TRUE(Gone());
 }
 
-// Offline, the window's message is a real box over the main window; once it is answered the
-// window stays in front of the main window it belongs to, with the keys, and not behind it.
+// With a service that does not answer, the window's message is a real box over the main window;
+// once it is answered the window stays in front of the main window it belongs to, with the keys,
+// and not behind it.
 TEST_F(DownloadWindow, AfterItsMessageTheWindowStaysInFrontOfTheMainWindow) {
+  WriteConfig(QStringLiteral("config.txt"), "http://127.0.0.1:9/");
   main->showMaximized();
   QApplication::processEvents();
   RealMessages messages;

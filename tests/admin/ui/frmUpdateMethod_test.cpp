@@ -30,6 +30,13 @@ namespace {
 
 class UpgradeModeWindow : public MainWindowFixture {
  protected:
+  // A network service is set up: every mode is offered.
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    QFile file(ProgramFolder::DbFolder() + QStringLiteral("/Config/config.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("http://127.0.0.1:9/\n");
+  }
   static void WriteMode(const QByteArray& content) {
     QFile file(ModUpgradeMode::FilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -167,6 +174,20 @@ TEST_F(UpgradeModeWindow, SystemUpgradeInTheDriveModeStagesFromTheDrive) {
   ASSERT_TRUE(staged.open(QIODevice::ReadOnly));
   EXPECT_EQ(staged.readAll(), QByteArray("new program"));
   EXPECT_EQ(endRequests, 0);
+}
+
+// Offline only U盘升级 can work: the network's modes are not offered and U盘升级 is proposed,
+// whatever mode is stored, which stays until 确定.
+TEST_F(UpgradeModeWindow, OfflineOnlyTheDriveIsOffered) {
+  ASSERT_TRUE(QFile::remove(ProgramFolder::DbFolder() + QStringLiteral("/Config/config.txt")));
+  WriteMode("1\r\n");
+  OnDialog([](frmUpdateMethod* dialog) {
+    EXPECT_FALSE(Child<QRadioButton>(dialog, "optManual")->isEnabled());
+    EXPECT_FALSE(Child<QRadioButton>(dialog, "optAuto")->isEnabled());
+    EXPECT_FALSE(Child<QRadioButton>(dialog, "optAuto")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "optUdrive")->isChecked());
+  });
+  EXPECT_EQ(ModeFile(), QByteArray("1\r\n"));
 }
 
 }  // namespace

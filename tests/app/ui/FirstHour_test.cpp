@@ -133,4 +133,33 @@ TEST_F(FirstHour, AfterANewSetTheChooserHasTheKeys) {
   EXPECT_NE(frmMain::Instance(), nullptr);
 }
 
+// Two sets made one after the other from the chooser: each is the one chosen once made, though the
+// first sorts before the second in any order of names, and 确 定 opens the last made.
+TEST_F(FirstHour, EachNewSetIsTheOneChosen) {
+  RealMessages messages;
+  QStringList chosen;
+  WhenModalUp("frmSelectWrap", [&](QWidget* chooser) {
+    const auto* sets = chooser->findChild<QListWidget*>(QStringLiteral("LstWrap"));
+    for (const QString& name : {QStringLiteral("甲公司"), QStringLiteral("甲公司二")}) {
+      WhenModalUp("frmCreateWrap", [name](QWidget* dialog) {
+        const WrapInfoForm& form = static_cast<frmCreateWrap*>(dialog)->Form();
+        form.txtWrapName->setText(name);
+        QTest::mouseClick(form.cmdDone, Qt::LeftButton);
+      });
+      static_cast<void>(AppWindows::Activate(chooser));
+      QWidget* keys = QApplication::focusWidget();
+      QTest::keyClick(keys && keys->window() == chooser ? keys : chooser, Qt::Key_A, Qt::AltModifier);  // 新建账套(&A)
+      messages.Settle();
+      chosen << (sets->currentItem() ? sets->currentItem()->text() : QString());
+    }
+    static_cast<void>(AppWindows::Activate(chooser));
+    QWidget* keys = QApplication::focusWidget();
+    QTest::keyClick(keys && keys->window() == chooser ? keys : chooser, Qt::Key_N, Qt::AltModifier);  // 确 定(&N)
+  });
+  LogOnWithKeys(QStringLiteral("主管"));
+  EXPECT_EQ(chosen, (QStringList{QStringLiteral("甲公司"), QStringLiteral("甲公司二")}));
+  ASSERT_NE(ModCommon::CurrentWrap(), nullptr);
+  EXPECT_EQ(ModCommon::CurrentWrap()->Named, QStringLiteral("甲公司二"));
+}
+
 }  // namespace

@@ -34,6 +34,7 @@
 #include "widgets/ui/WindowHelpers.h"
 #include "widgets/ui/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/ProgramFolder.h"
 #include "support/AppTestFolder.h"
 
 namespace {
@@ -560,8 +561,7 @@ TEST_F(MainWindow, TheEntrustingUnitSheetsReturnLeavesNoEmptyWindow) {
   EXPECT_EQ(ActiveCaption(), QStringLiteral("账务处理"));
 }
 
-TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
-  // 账套信息查看(&V) against 账簿(&V), 账 套 管 理(&Z) against 账套(&Z).
+TEST_F(MainWindow, AltOnTheSetHomePageOpensTheMenuBarsMenusAndItsButtonsKeepLettersOfTheirOwn) {
   QWidget* home = ModWindows::ShowChildFront(QStringLiteral("frmAccountWrapInfo"));
   ASSERT_NE(home, nullptr);
   const auto focusOn = [this](QWidget* control) {
@@ -569,7 +569,6 @@ TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
     control->setFocus();
     return AppWindows::WaitActive(main) && control->hasFocus();
   };
-  ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
   // Notes the dialog a key opens, and closes it.
   QString opened;
   QTimer watch;
@@ -580,34 +579,36 @@ TEST_F(MainWindow, AltOnTheSetHomePagePressesItsOwnButtonsBeforeTheMenuBars) {
     }
   });
   watch.start(10);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 2000));
-  EXPECT_EQ(opened, QStringLiteral("frmViewWrapInfo"));
-  QMenu* books = main->findChild<QMenu*>(QStringLiteral("MainMenuBook"));
-  EXPECT_FALSE(books->isVisible());
-
   int switches = 0;
   frmLogon::SetChooser([&switches](QWidget*) {
     ++switches;
     return -1;
   });
+
+  // 账套(&Z) and 账簿(&V) open from the page as from anywhere: 系统登录, 修改密码 and 切换账套 are
+  // reached by their letters.
+  for (const auto& [letter, menu] : {std::pair{Qt::Key_Z, "MainMenuWrap"}, std::pair{Qt::Key_V, "MainMenuBook"}}) {
+    SCOPED_TRACE(menu);
+    ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
+    QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+    QApplication::processEvents();
+    QMenu* shown = main->findChild<QMenu*>(QString::fromLatin1(menu));
+    EXPECT_TRUE(shown->isVisible());
+    shown->close();
+    QTest::qWait(50);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(switches, 0);
+  }
+
+  // The buttons' own letters press them.
   ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 2000));
+  EXPECT_EQ(opened, QStringLiteral("frmViewWrapInfo"));
+  ASSERT_TRUE(focusOn(home->findChild<QPushButton*>(QStringLiteral("Command1"))));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
   EXPECT_TRUE(QTest::qWaitFor([&switches] { return switches > 0; }, 2000));
   EXPECT_EQ(switches, 1);
-  EXPECT_FALSE(main->findChild<QMenu*>(QStringLiteral("MainMenuWrap"))->isVisible());
-
-  // Outside the page the letters are the menu bar's again.
-  ModWindows::AddChild(MainPlain(QStringLiteral("frmA"), QStringLiteral("窗口甲")));
-  QWidget* other = ModWindows::FindLoaded(QStringLiteral("frmA"));
-  other->setFocusPolicy(Qt::StrongFocus);
-  ASSERT_TRUE(focusOn(other));
-  opened.clear();
-  QTest::keyClick(other, Qt::Key_V, Qt::AltModifier);
-  QTest::qWait(300);
-  EXPECT_TRUE(opened.isEmpty());
-  EXPECT_TRUE(books->isVisible());
-  books->close();
 }
 
 TEST_F(MainWindow, TheTimerStartsTheDownloaderInTheAutomaticMode) {
@@ -682,15 +683,41 @@ TEST_F(MainWindow, TheDriveUpgradeRestartsTheProgramOrWaits) {
   ModMainCommands::SetDriveUpgrade({});
 }
 
-TEST_F(MainWindow, OnlineHelpWithoutAServerSaysSo) {
-  ModMainCommands::Run(QStringLiteral("MenuHelpOnline"));
-  ASSERT_EQ(prompter.Messages().size(), 1u);
-  EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("无法访问服务器，请检查网络。"));
-  EXPECT_EQ(prompter.Messages()[0].icon, 0);
-  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmLoading")));
-  prompter.Clear();
-  ModMainCommands::Run(QStringLiteral("MenuAuTo"));
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("无法打开自助服务！")});
+// Offline (no DB/Config/config.txt) the network's work says no service is set up and what serves
+// offline, in the program's box, and waits on nothing; with a service set up that does not answer,
+// the network's own words.
+TEST_F(MainWindow, TheNetworksWorkTellsWhetherAServiceIsSetUp) {
+  const QString config = ProgramFolder::DbFolder() + QStringLiteral("/Config/config.txt");
+  const QString offlineStart = QStringLiteral("本机未设置网络服务（DB/Config/config.txt），不能");
+  struct Case {
+    const char* item;
+    bool online;
+    QString text;
+  };
+  const Case cases[] = {
+      {"MenuHelpOnline", false, offlineStart + QStringLiteral("使用在线帮助。本机的帮助请点击窗口上方的“帮助”。")},
+      {"MenuAuTo", false, offlineStart + QStringLiteral("打开自助服务。")},
+      {"MenuSystemUpgrade", false, offlineStart + QStringLiteral("在线升级。要用U盘升级，请在“升级模式”中选择“U盘升级”。")},
+      {"MenuHelpOnline", true, QStringLiteral("无法访问服务器，请检查网络。")},
+      {"MenuAuTo", true, QStringLiteral("无法打开自助服务！")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    QFile::remove(config);
+    if (c.online) {
+      QFile file(config);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("http://127.0.0.1:9/\n");
+    }
+    prompter.Clear();
+    ModMainCommands::Run(QString::fromLatin1(c.item));
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, c.text);
+    EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+    EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmLoading")));
+    EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmDownload")));
+  }
+  QFile::remove(config);
 }
 
 }  // namespace

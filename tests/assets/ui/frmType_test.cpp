@@ -349,9 +349,9 @@ TEST_F(CodeListWindows, ChangeAndDeleteAskForASelectionFirst) {
   TypeFind<QPushButton>(window.get(), "cmdTypeUpdate")->click();
   TypeFind<QPushButton>(window.get(), "cmdTypeDelete")->click();
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("请选择要修改的记录。"), QStringLiteral("请选择要删除的记录。")}));
-  // Esc does not close the list.
+  // Esc closes the list as 关闭(F12) does.
   QTest::keyClick(TypeFind<QListWidget>(window.get(), "ListType"), Qt::Key_Escape);
-  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(CodeListWindows, EscLeavesTheEntryAsItWasAndTheListIsReadAgain) {

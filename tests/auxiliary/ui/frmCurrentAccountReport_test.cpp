@@ -142,11 +142,9 @@ TEST_F(CurrentAccountStatement, DialogRefusesIncompleteConditions) {
     account->setFocus();
     QTest::keyClicks(account, "99a0-1");
     EXPECT_EQ(account->text(), QStringLiteral("9901"));
-    // Enter moves on like Tab; Esc does nothing.
+    // Enter moves on like Tab.
     QTest::keyClick(account, Qt::Key_Return);
     EXPECT_EQ(dialog->focusWidget()->objectName(), QStringLiteral("cmdAccCode"));
-    QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(dialog->isVisible());
   });
   EXPECT_EQ(Report(), nullptr);
 }

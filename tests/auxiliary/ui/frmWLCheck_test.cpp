@@ -136,6 +136,20 @@ class VerificationWindow : public BillEditorFixture {
                             "|||总计|150.00|100.00|借|50.00"};
 };
 
+// From the menu, before an account is typed, the 币种 box is as tall as the boxes above it and
+// lies wholly inside the dialog.
+TEST_F(VerificationWindow, TheDialogsCurrencyRowIsWholeBeforeAnAccountIsTyped) {
+  FromMenu([&](frmWLCheckSearch* dialog) {
+    QApplication::processEvents();
+    AppWindows::Screenshot(dialog, QStringLiteral("frmWLCheckSearch-from-the-menu"));
+    auto* currency = Child<QLabel>(dialog, "lblBT");
+    EXPECT_TRUE(currency->text().isEmpty());
+    EXPECT_GE(currency->height(), Child<QLineEdit>(dialog, "txtHeSNM")->height());
+    EXPECT_TRUE(dialog->rect().contains(currency->geometry()));
+    Click(dialog, "cmdCannel");
+  });
+}
+
 TEST_F(VerificationWindow, MenuDialogTakesItsOwnPickersItemAndOpensTheWindowWithItsRows) {
   QString currency;
   QStringList types;

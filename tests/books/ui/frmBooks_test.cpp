@@ -383,8 +383,6 @@ TEST_F(BookWindows, TheDialogsMoveOnWithEnterRefuseWithTheirMessagesAndCloseWith
       EXPECT_EQ(QApplication::focusWidget()->objectName(), Text(c.first));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       EXPECT_EQ(QApplication::focusWidget()->objectName(), Text(c.afterEnter));
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-      EXPECT_TRUE(dialog->isVisible()) << "Esc has no binding";
 
       c.refused(dialog);
       EXPECT_FALSE(dialog->Confirm());

@@ -67,16 +67,14 @@ TEST_F(StatementWindows, TheMenuOpensTheChooserOnItsStatementWithThePeriodsUpToT
     FromMenu(s, [&](frmFinanceReport* chooser) {
       seen = Seen(chooser);
       EXPECT_EQ(chooser->ReportIndex(), s.index);
-      // The report list has the focus, Enter moves on, Esc does nothing and F12 closes the
-      // chooser without opening anything.
+      // The report list has the focus, Enter moves on and F12 closes the chooser without opening
+      // anything.
       ASSERT_TRUE(AppWindows::WaitActive(chooser));
       QApplication::processEvents();
       ASSERT_NE(QApplication::focusWidget(), nullptr);
       EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Report"));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("ComboRange"));
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-      EXPECT_TRUE(chooser->isVisible()) << "Esc has no binding";
       QTest::keyClick(chooser, Qt::Key_F12);
       EXPECT_FALSE(chooser->isVisible());
     });

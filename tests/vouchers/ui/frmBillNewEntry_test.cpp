@@ -13,7 +13,8 @@ using BillNewEntryCol = VoucherSheet::Column;
 
 class BillEntry : public BillEditorFixture {
  protected:
-  // Enter walks columns 1, 2, 4, 5, 6 and then the next line.
+  // Enter walks columns 1, 2, 4, 5 and then the next line (the button only where the line lacks
+  // its detail).
   static void Enter(int times = 1) {
     for (int i = 0; i < times; ++i) Key(Qt::Key_Return);
   }
@@ -107,16 +108,15 @@ TEST_F(BillEntry, AFourLineVoucherTypedWithKeysIsStoredAndANewOneFollows) {
   Enter();
   EXPECT_EQ(Cell(bill), QPoint(1, BillNewEntryCol::kDebit));  // the name column never takes the cursor
   Type(QStringLiteral("1200"));
-  Enter(3);
+  Enter(2);
   // Line 2: Enter copies the explanation above, the account comes from the list by its code's
-  // first digits, Enter on the empty credit balances the voucher.
+  // first digits, Enter on the empty credit balances the voucher and goes on to line 3.
   EXPECT_EQ(Cell(bill), QPoint(2, BillNewEntryCol::kExplanation));
   Enter();
   Type(QStringLiteral("100"));
   Enter();
   Enter();  // the empty debit: the debit side is the larger, nothing to fill
   Enter();  // the empty credit: takes 1,200.00
-  Enter();
   // Line 3: a department account completed by Ctrl+O in its amount cell.
   Type(QStringLiteral("购买办公用品"));
   Enter();
@@ -131,7 +131,7 @@ TEST_F(BillEntry, AFourLineVoucherTypedWithKeysIsStoredAndANewOneFollows) {
   });
   Key(Qt::Key_O, Qt::ControlModifier);
   Type(QStringLiteral("300"));
-  Enter(3);
+  Enter(2);
   // Line 4.
   Enter();
   Type(QStringLiteral("1002"));
@@ -234,7 +234,7 @@ TEST_F(BillEntry, AVoucherLeftOpenWhileItsMonthIsClosedIsNotSaved) {
   Type(QStringLiteral("1001"));
   Enter();
   Type(QStringLiteral("100"));
-  Enter(3);
+  Enter(2);
   Enter();
   Type(QStringLiteral("1002"));
   Enter(3);  // the empty credit takes the balance

@@ -114,6 +114,20 @@ TEST_F(BillGrid, EnterAndTabWalkTheCellsThatTakeInputAndLeaveAtTheEnds) {
        Qt::NoModifier,
        {3, BillNewGridCol::kExplanation},
        nullptr},
+      {"Enter from the credit passes the button of a line that lacks nothing",
+       1,
+       BillNewGridCol::kCredit,
+       Qt::Key_Return,
+       Qt::NoModifier,
+       {2, BillNewGridCol::kExplanation},
+       nullptr},
+      {"Enter from the last line's credit appends a line",
+       2,
+       BillNewGridCol::kCredit,
+       Qt::Key_Return,
+       Qt::NoModifier,
+       {3, BillNewGridCol::kExplanation},
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
