@@ -509,6 +509,16 @@ TEST_F(WalkTest, TwoDollarCustomersWhoseDifferencesCancelAreLeftAsTheAdjustmentL
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, ASubAccountUnderADollarReceivableThatCarriesNothingTakesItsPartiesRowsOfNothing) {
+  // The year closed with no dollar line, the new year (each dollar customer opens with rows of
+  // nothing, dollars included), then a sub-account under the receivable: the rows stayed on an
+  // account that is no longer a leaf.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "yearend:12275966015762961510 newyear:1407236961728789136 chart:7078509844843335552"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
