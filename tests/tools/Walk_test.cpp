@@ -519,6 +519,33 @@ TEST_F(WalkTest, ASubAccountUnderADollarReceivableThatCarriesNothingTakesItsPart
   ExpectPasses(*walk);
 }
 
+// Roads no user has are not taken: the month-end window offers no reopen before the first close
+// and no new year from a year with open months, the journal's window refuses a date in a closed
+// month before anything is written, and a month with no run has none to delete. Taken, each was
+// refused as the work of another program that never ran, and tested nothing.
+TEST_F(WalkTest, OnlyTheRoadsAUserHasAreTaken) {
+  const struct {
+    const char* walk;
+    const char* outcome;  // the last step's
+  } cases[] = {
+      {"newyear:1", "not offered"},
+      {"reopen:2", "not offered"},
+      {"disposeunrun:4", "dispose no card, month end saved, outcome 0 changed 0, all posted, closed"},
+      {"disposeunrun:4 journal:21", "date refused"},
+  };
+  for (const auto& c : cases) {
+    const auto walk = Walk::Parse(QString::fromLatin1(c.walk));
+    ASSERT_TRUE(walk);
+    const Walk::Outcome outcome = Walk::Run(*walk, Folder());
+    ASSERT_FALSE(outcome.failed) << c.walk;
+    ASSERT_EQ(outcome.steps.size(), walk->size()) << c.walk;
+    EXPECT_EQ(outcome.steps.back().outcome.toStdString(), c.outcome) << c.walk;
+    for (const Walk::StepRecord& step : outcome.steps) {
+      for (const QString& told : step.told) EXPECT_FALSE(told.contains(QStringLiteral("其它程序"))) << c.walk << ": " << told.toStdString();
+    }
+  }
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
