@@ -57,9 +57,12 @@ class InvariantsTest : public WalkTest {
  protected:
   // What the walk does to the set before the test looks at it.
   virtual std::vector<Walk::Draw> Steps() const { return {}; }
+  virtual int StartMonth() const { return 1; }
   void SetUp() override {
     // A walk of no steps leaves the set copied and closed: open it here.
-    ASSERT_FALSE(Walk::Run(Steps(), Folder()).failed);
+    Walk::Options options = Folder();
+    options.startMonth = StartMonth();
+    ASSERT_FALSE(Walk::Run(Steps(), options).failed);
     ClsUser user;
     user.UserID = QStringLiteral("4");
     user.UserName = QStringLiteral("主管");
@@ -249,6 +252,43 @@ TEST_F(ApartRulesTest, EachRuleWorkedOutApartFindsItsBreak) {
     DbConnection& db = Database::Connection();
     ASSERT_TRUE(db.ExecuteScript(QStringLiteral("PRAGMA foreign_keys = OFF; SAVEPOINT walkbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
     const QStringList faults = LedgerInvariants::CheckOpenYear();
+    bool found = false;
+    for (const QString& f : faults) found = found || f.startsWith(QString::fromUtf8(b.rule) + QLatin1Char(':'));
+    EXPECT_TRUE(found) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO walkbreak; RELEASE walkbreak; PRAGMA foreign_keys = ON;")));
+  }
+}
+
+// The walk's set started in April, its opening position March's, with April to June closed.
+class LaterStartTest : public InvariantsTest {
+ protected:
+  std::vector<Walk::Draw> Steps() const override {
+    return Walk::Parse(QStringLiteral("save:1 monthend:4 save:5 monthend:1 monthend:2")).value_or(std::vector<Walk::Draw>{});
+  }
+  int StartMonth() const override { return 4; }
+};
+
+// The months before the start are no books of the year: the rules read the opening at March and
+// begin with April, and still find a break of the rows they follow.
+TEST_F(LaterStartTest, TheRulesStartWhereTheBooksStartAndStillFindTheirBreaks) {
+  ASSERT_EQ(Database::GetValue(QStringLiteral("SELECT min(Range) FROM TBL_Range WHERE Flag = 0"))->ToInt(), 7);
+  EXPECT_EQ(BookInvariants::CheckOpenYear(), QStringList{});
+  EXPECT_EQ(LedgerInvariants::CheckOpenYear(), QStringList{});
+  const Break breaks[] = {
+      {"the opening position not April's opening", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                                   "WHERE RST_AccId = '1001' AND RST_Range = 3",
+       "期间接续"},
+      {"May's closing off its lines", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                      "WHERE RST_AccId = '1001' AND RST_Range = 5",
+       "结账余额"},
+      {"a sale of April gone from the lines", "DELETE FROM TBL_BillDetail WHERE DTL_DetailId = (SELECT min(DTL_DetailId) "
+                                              "FROM TBL_BillDetail WHERE DTL_AccountCode LIKE '5101%')",
+       "利润表"},
+  };
+  for (const Break& b : breaks) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("PRAGMA foreign_keys = OFF; SAVEPOINT walkbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
+    const QStringList faults = BookInvariants::CheckOpenYear() + LedgerInvariants::CheckOpenYear();
     bool found = false;
     for (const QString& f : faults) found = found || f.startsWith(QString::fromUtf8(b.rule) + QLatin1Char(':'));
     EXPECT_TRUE(found) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
