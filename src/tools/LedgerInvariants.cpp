@@ -436,6 +436,41 @@ QStringList CashOnTheBalanceSheet() {
   return faults;
 }
 
+QStringList StatementsTie() {
+  const QString rule = QStringLiteral("报表勾稽");
+  const std::optional<Months> months = BookMonths();
+  if (!months) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  // The closed months whose profit and loss is carried forward: no leaf of a profit-and-loss
+  // account closes them with a balance.
+  const auto carried = Database::GetRecordset(Base() + QStringLiteral(
+      "SELECT r FROM closed WHERE NOT EXISTS (SELECT 1 FROM TBL_Rest JOIN TBL_Account ON ACC_Code = RST_AccId "
+      "  WHERE RST_Range = r AND ACC_Type = 5 AND RST_AccId IN (SELECT code FROM leaf) "
+      "  AND round(RST_DebitAmountQM * 100) <> round(RST_CreditAmountQM * 100)) ORDER BY r"));
+  if (!carried) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  QStringList faults;
+  for (int r = 0; r < carried->RecordCount(); ++r) {
+    const int period = static_cast<int>(carried->Value(r, 0).ToInt64());
+    const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(period);
+    const std::optional<Statements::ProfitStatement> profit = Statements::ComputeProfitStatement(period);
+    if (!sheet || !profit) {
+      faults << rule + QStringLiteral(": %1期 资产负债表或利润表无法计算").arg(period);
+      continue;
+    }
+    // 未分配利润 (the sheet's row 36, its year opening and closing in columns 7 and 8) grows by
+    // the year's net profit (the statement's row 17, year to date in column 4): nothing else of the
+    // walk's books moves 3131 or 3141.
+    const qint64 grown = Cents(sheet->Figures.Value(36, 8)) - Cents(sheet->Figures.Value(36, 7));
+    const qint64 netProfit = Cents(profit->Figures.Value(17, 4));
+    if (grown != netProfit) {
+      faults << rule + QStringLiteral(": %1期 未分配利润 年初 %2 期末 %3 增加 %4, 利润表净利润本年累计 %5")
+                           .arg(period)
+                           .arg(CentsText(Cents(sheet->Figures.Value(36, 7))), CentsText(Cents(sheet->Figures.Value(36, 8))),
+                                CentsText(grown), CentsText(netProfit));
+    }
+  }
+  return faults;
+}
+
 QStringList RevaluedAtRate(int period) {
   const QString rule = QStringLiteral("调汇");
   if (period < 1 || period > 12) return {};
@@ -508,6 +543,7 @@ QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) 
       {QStringLiteral("利润表累计"), ProfitYearIsItsMonths},
       {QStringLiteral("利润表"), ProfitFromLines},
       {QStringLiteral("独立资产负债表"), CashOnTheBalanceSheet},
+      {QStringLiteral("报表勾稽"), StatementsTie},
   };
   QStringList faults;
   for (const auto& [name, check] : checks) {
