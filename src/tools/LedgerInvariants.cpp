@@ -15,6 +15,7 @@
 #include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
 #include "tools/RuleQuery.h"
+#include "tools/SheetLinesApart.h"
 
 namespace LedgerInvariants {
 namespace {
@@ -544,6 +545,7 @@ QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) 
       {QStringLiteral("利润表"), ProfitFromLines},
       {QStringLiteral("独立资产负债表"), CashOnTheBalanceSheet},
       {QStringLiteral("报表勾稽"), StatementsTie},
+      {QStringLiteral("资产负债表各行"), SheetLinesApart::EveryLine},
   };
   QStringList faults;
   for (const auto& [name, check] : checks) {
