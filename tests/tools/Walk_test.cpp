@@ -247,6 +247,21 @@ TEST_F(ApartRulesTest, EachRuleWorkedOutApartFindsItsBreak) {
       {"a closed month's row the report reads", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
                                                 "WHERE RST_AccId = '1001' AND RST_Range = 2",
        "独立试算"},
+      {"a stock closing the sheet reads", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                          "WHERE RST_AccId IN ('124301', '1243') AND RST_Range = 2",
+       "资产负债表各行"},
+      // Two parties' closings moved apart, their account's kept: the split by side is off.
+      {"a party owing what another paid ahead", "UPDATE TBL_FZHSRest SET CSR_DebitAmountQM = CSR_DebitAmountQM + "
+                                                "CASE WHEN CSR_Serial = (SELECT min(CSR_Serial) FROM TBL_FZHSRest WHERE CSR_Range = 2 "
+                                                "AND CSR_HSType = 1 AND CSR_AccCode = '113101') THEN 1000000 ELSE -1000000 END "
+                                                "WHERE CSR_Range = 2 AND CSR_HSType = 1 AND CSR_AccCode = '113101' AND CSR_Serial IN "
+                                                "((SELECT min(CSR_Serial) FROM TBL_FZHSRest WHERE CSR_Range = 2 AND CSR_HSType = 1 "
+                                                "AND CSR_AccCode = '113101'), (SELECT max(CSR_Serial) FROM TBL_FZHSRest WHERE "
+                                                "CSR_Range = 2 AND CSR_HSType = 1 AND CSR_AccCode = '113101'))",
+       "资产负债表各行"},
+      {"the profit carried forward off the year's", "UPDATE TBL_Rest SET RST_CreditAmountQM = RST_CreditAmountQM + 1 "
+                                                    "WHERE RST_AccId = '3131' AND RST_Range = 2",
+       "报表勾稽"},
   };
   for (const Break& b : breaks) {
     DbConnection& db = Database::Connection();
