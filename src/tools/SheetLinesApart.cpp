@@ -143,7 +143,7 @@ std::map<std::pair<int, int>, qint64> Lines(const Chart& chart, const Position& 
   return figures;
 }
 
-QString Money(qint64 cents) { return QString::number(static_cast<double>(cents) / 100.0, 'f', 2); }
+QString Yuan(qint64 cents) { return QString::number(static_cast<double>(cents) / 100.0, 'f', 2); }
 
 }  // namespace
 
@@ -230,7 +230,7 @@ QStringList EveryLine() {
                               .arg(period)
                               .arg(where.second)
                               .arg(where.first == 0 ? QStringLiteral("资产") : QStringLiteral("负债和所有者权益"),
-                                   Money(shownOpening), Money(shownClosing), Money(expectedOpening), Money(figure));
+                                   Yuan(shownOpening), Yuan(shownClosing), Yuan(expectedOpening), Yuan(figure));
       }
     }
   }
