@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
@@ -609,6 +610,20 @@ TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
   const std::vector<Walk::Draw> walk = Walk::DrawWalk(9, 40);
   EXPECT_EQ(Walk::Parse(Walk::Describe(walk)), walk);
   EXPECT_EQ(Walk::Parse(QStringLiteral("save:1 fly:2")), std::nullopt);
+}
+
+TEST(WalkDraws, AWalksTextKeepsTheMonthItsSetStartsIn) {
+  const std::vector<Walk::Draw> walk = Walk::DrawWalk(9, 5);
+  int start = 0;
+  EXPECT_EQ(Walk::Parse(Walk::Describe(walk, 7), &start), walk);
+  EXPECT_EQ(start, 7);
+  EXPECT_EQ(Walk::Parse(Walk::Describe(walk), &start), walk);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(Walk::Parse(QStringLiteral("start:13 save:1")), std::nullopt);
+  // Both kinds of set are drawn.
+  std::set<bool> later;
+  for (quint64 seed = 1; seed <= 20; ++seed) later.insert(Walk::StartMonth(seed) > 1);
+  EXPECT_EQ(later.size(), 2u);
 }
 
 // A few seeds of a few hundred steps: every operation a user can take, the invariants after each.
