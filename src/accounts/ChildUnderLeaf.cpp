@@ -62,7 +62,33 @@ std::optional<bool> NamedByAssetCard(const QString& code) {
   return n->ToInt64() > 0;
 }
 
+// Every row of `table` that names the parent as the account it posts to, or holds a balance of,
+// names the child instead: the child keeps the parent's books whole, and the parent, no longer a
+// leaf, takes no posting. `clearFirst`: the table keys its rows by account, and rows a deleted
+// account of the same code left behind would clash with the parent's rows.
+void Repoint(std::vector<DbStatement>& statements, const char* table, const char* column, const QString& code,
+             const QString& parent, bool clearFirst) {
+  const QString t = QString::fromLatin1(table);
+  const QString c = QString::fromLatin1(column);
+  if (!Database::HasTable(t, c)) return;
+  if (clearFirst)
+    statements.emplace_back(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + c + QStringLiteral(" = ?"),
+                            DbParams{code});
+  statements.emplace_back(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + c + QStringLiteral(" = ? WHERE ") + c +
+                              QStringLiteral(" = ?"),
+                          DbParams{code, parent});
+}
+
 }  // namespace
+
+std::vector<DbStatement> ItemRowMoves(const QString& code, const QString& parent) {
+  std::vector<DbStatement> statements;
+  Repoint(statements, "TBL_FZHSRest", "CSR_AccCode", code, parent, true);
+  // The items' foreign openings: without them the exchange adjustment finds the child's items with
+  // no foreign balance and leaves their difference on a line without an item.
+  Repoint(statements, "TBL_FZHSCurrency", "CSC_AccCode", code, parent, true);
+  return statements;
+}
 
 std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent) {
   const QString p = GetParentCode(code);
@@ -87,27 +113,12 @@ std::optional<int> LastPeriodForMove() {
 
 std::vector<DbStatement> MoveStatements(const QString& code, const QString& parent, int lastPeriod) {
   std::vector<DbStatement> statements;
-  // Every row that names the parent as the account it posts to, or holds a balance of, names the
-  // child instead: the child keeps the parent's books whole, and the parent, no longer a leaf, takes
-  // no posting. `clearFirst`: the table keys its rows by account, and rows a deleted account of the
-  // same code left behind would clash with the parent's rows.
   const auto repoint = [&](const char* table, const char* column, bool clearFirst) {
-    const QString t = QString::fromLatin1(table);
-    const QString c = QString::fromLatin1(column);
-    if (!Database::HasTable(t, c)) return;
-    if (clearFirst)
-      statements.emplace_back(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + c + QStringLiteral(" = ?"),
-                              DbParams{code});
-    statements.emplace_back(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + c + QStringLiteral(" = ? WHERE ") +
-                                c + QStringLiteral(" = ?"),
-                            DbParams{code, parent});
+    Repoint(statements, table, column, code, parent, clearFirst);
   };
   repoint("TBL_BillDetail", "DTL_AccountCode", false);
   repoint("TBL_Business", "DTL_AccountCode", false);
-  repoint("TBL_FZHSRest", "CSR_AccCode", true);
-  // The items' foreign openings: without them the exchange adjustment finds the child's items with
-  // no foreign balance and leaves their difference on a line without an item.
-  repoint("TBL_FZHSCurrency", "CSC_AccCode", true);
+  for (DbStatement& s : ItemRowMoves(code, parent)) statements.push_back(std::move(s));
   repoint("TBL_BankBill", "AccountCode", false);
   // A business journal record's lines are its voucher's, which now name the child. The account a
   // line was chosen under (SVD_SelectAccCode) and a business definition's (TBL_ServiceAccount) are
@@ -172,6 +183,14 @@ Insertion InsertInTransaction(const ClsAccount& account, bool movesAsked) {
     if (!from) return {};
     takesSettings = KeptOtherwise(account, *from);
     statements = MoveStatements(code, parent, *lastPeriod);
+  } else if (!parent.isEmpty()) {
+    // A leaf that carries nothing may still keep item rows of nothing: the new year's of each
+    // party the year before named, with their foreign openings of nothing. Items are kept on
+    // leaves alone, so they go to the child, which then knows its parties hold no dollars; left on
+    // the parent they would be the items of no leaf.
+    const std::optional<bool> leaf = IsLeafAccountChecked(parent);
+    if (!leaf) return {};
+    if (*leaf) statements = ItemRowMoves(code, parent);
   }
   statements.push_back(InsertAccountStatement(account));
   if (*usedLeaf) statements.push_back(TakeSettingsStatement(code, parent));

@@ -25,6 +25,9 @@ std::optional<bool> ParentIsUsedLeaf(const QString& code, QString* parent = null
 // closed) once the set has started, else the start month. Nothing when the set's start status,
 // period or start date cannot be read (the failure has been shown).
 std::optional<int> LastPeriodForMove();
+// The statements that hand the parent's item rows (the auxiliary balances and the items' foreign
+// openings) to the child.
+std::vector<DbStatement> ItemRowMoves(const QString& code, const QString& parent);
 // The statements that hand the parent's postings to the child (without the child's insert).
 std::vector<DbStatement> MoveStatements(const QString& code, const QString& parent, int lastPeriod);
 

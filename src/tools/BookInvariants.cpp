@@ -38,11 +38,14 @@ std::vector<int> ClosedPeriods() {
   return closed;
 }
 
-// The leaves of the chart, the closed periods and the stored closing of every row in cents.
-const QString kLeafAndClosed = QStringLiteral(
+// The leaves of the chart, the opening period, the closed periods after it and the stored closing
+// of every row in cents.
+QString LeafAndClosed() {
+  return QStringLiteral(
     "WITH leaf AS (SELECT a.ACC_Code AS code FROM TBL_Account a WHERE NOT EXISTS (SELECT 1 FROM TBL_Account c "
     "  WHERE c.ACC_Code > a.ACC_Code AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)), "
-    "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN 1 AND 12), "
+    "op AS (SELECT %1 AS p), "
+    "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN (SELECT p FROM op) + 1 AND 12), "
     "stored AS (SELECT RST_AccId AS code, RST_Range AS r, "
     "  round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) AS net, "
     "  round(RST_DebitAmountBQ * 100) AS bqd, round(RST_CreditAmountBQ * 100) AS bqc FROM TBL_Rest), "
@@ -50,7 +53,8 @@ const QString kLeafAndClosed = QStringLiteral(
     "moved AS (SELECT DTL_AccountCode AS code, CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) AS m, "
     "  sum(round(DTL_DebitAmount * 100)) AS d, sum(round(DTL_CreditAmount * 100)) AS c "
     "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
-    "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) GROUP BY 1, 2) ");
+    "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) GROUP BY 1, 2) ").arg(RuleQuery::OpeningPeriodSql());
+}
 
 QStringList AccountRows() {
   const QString rule = QStringLiteral("结账余额");
@@ -58,10 +62,10 @@ QStringList AccountRows() {
   // Each leaf's closing: its opening plus the lines of the months up to the period; its movement:
   // the period's lines. A leaf added after a close has no rows of the months closed before it, and
   // needs none while it holds nothing in them.
-  faults << RuleQuery::Faults(rule, kLeafAndClosed + QStringLiteral(
+  faults << RuleQuery::Faults(rule, LeafAndClosed() + QStringLiteral(
       ", expected AS (SELECT l.code, c.r, "
       "  coalesce((SELECT sum(mv.d - mv.c) FROM moved mv WHERE mv.code = l.code AND mv.m <= c.r), 0) + "
-      "  coalesce((SELECT o.net FROM stored o WHERE o.code = l.code AND o.r = 0), 0) AS net, "
+      "  coalesce((SELECT o.net FROM stored o WHERE o.code = l.code AND o.r = (SELECT p FROM op)), 0) AS net, "
       "  coalesce((SELECT mv.d FROM moved mv WHERE mv.code = l.code AND mv.m = c.r), 0) AS d, "
       "  coalesce((SELECT mv.c FROM moved mv WHERE mv.code = l.code AND mv.m = c.r), 0) AS c "
       "  FROM leaf l CROSS JOIN closed c) "
@@ -74,8 +78,8 @@ QStringList AccountRows() {
       "WHERE (s.net IS NULL AND (e.net <> 0 OR e.d <> 0 OR e.c <> 0)) OR s.net <> e.net OR s.bqd <> e.d OR s.bqc <> e.c "
       "ORDER BY e.r, e.code"));
   // Each parent's rows: the sums of its leaves' rows, at the opening and in every closed period.
-  faults << RuleQuery::Faults(rule, kLeafAndClosed + QStringLiteral(
-      ", ranges AS (SELECT 0 AS r UNION SELECT r FROM closed), "
+  faults << RuleQuery::Faults(rule, LeafAndClosed() + QStringLiteral(
+      ", ranges AS (SELECT p AS r FROM op UNION SELECT r FROM closed), "
       "summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.net), 0) AS net "
       "  FROM TBL_Account p CROSS JOIN ranges g "
       "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
@@ -84,7 +88,7 @@ QStringList AccountRows() {
       "  CASE WHEN s.net IS NULL THEN '没有' ELSE printf('%.2f', s.net / 100.0) END || "
       "  ', 下级合计 ' || printf('%.2f', x.net / 100.0) "
       "FROM summed x LEFT JOIN stored s ON s.code = x.code AND s.r = x.r "
-      "WHERE coalesce(s.net, 0) <> x.net OR (s.net IS NULL AND x.r > 0) ORDER BY x.r, x.code"));
+      "WHERE coalesce(s.net, 0) <> x.net OR (s.net IS NULL AND x.r > (SELECT p FROM op)) ORDER BY x.r, x.code"));
   return faults;
 }
 
@@ -99,7 +103,8 @@ QStringList ItemRows() {
     const QString item = columns[d - 1];
     faults << RuleQuery::Faults(QStringLiteral("结账余额"), QStringLiteral(
         "WITH kept AS (SELECT ACC_Code AS code FROM TBL_Account WHERE substr(ACC_FZHS, %1, 1) = '1'), "
-        "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN 1 AND 12), "
+        "op AS (SELECT %3 AS p), "
+        "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN (SELECT p FROM op) + 1 AND 12), "
         "year AS (SELECT CAST(AWI_KJND AS TEXT) AS y FROM TBL_AccountWrapInfo), "
         "moved AS (SELECT DTL_AccountCode AS code, lower(ifnull(%2, '')) AS id, "
         "  CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) AS m, "
@@ -111,10 +116,10 @@ QStringList ItemRows() {
         "  round(CSR_DebitAmountQM * 100) - round(CSR_CreditAmountQM * 100) AS net, "
         "  round(CSR_DebitAmountBQ * 100) AS d, round(CSR_CreditAmountBQ * 100) AS c "
         "  FROM TBL_FZHSRest WHERE CSR_HSType = %1), "
-        "items AS (SELECT code, id FROM moved UNION SELECT code, id FROM stored WHERE r = 0), "
+        "items AS (SELECT code, id FROM moved UNION SELECT code, id FROM stored WHERE r = (SELECT p FROM op)), "
         "expected AS (SELECT i.code, i.id, c.r, "
         "  coalesce((SELECT sum(mv.d - mv.c) FROM moved mv WHERE mv.code = i.code AND mv.id = i.id AND mv.m <= c.r), 0) + "
-        "  coalesce((SELECT o.net FROM stored o WHERE o.code = i.code AND o.id = i.id AND o.r = 0), 0) AS net, "
+        "  coalesce((SELECT o.net FROM stored o WHERE o.code = i.code AND o.id = i.id AND o.r = (SELECT p FROM op)), 0) AS net, "
         "  coalesce((SELECT mv.d FROM moved mv WHERE mv.code = i.code AND mv.id = i.id AND mv.m = c.r), 0) AS d, "
         "  coalesce((SELECT mv.c FROM moved mv WHERE mv.code = i.code AND mv.id = i.id AND mv.m = c.r), 0) AS c "
         "  FROM items i CROSS JOIN closed c) "
@@ -125,7 +130,7 @@ QStringList ItemRows() {
         "  printf('%.2f/%.2f', e.d / 100.0, e.c / 100.0) "
         "FROM expected e LEFT JOIN stored s ON s.code = e.code AND s.id = e.id AND s.r = e.r "
         "WHERE (s.net IS NULL AND (e.net <> 0 OR e.d <> 0 OR e.c <> 0)) OR s.net <> e.net OR s.d <> e.d OR s.c <> e.c "
-        "ORDER BY e.r, e.code, e.id").arg(d).arg(item));
+        "ORDER BY e.r, e.code, e.id").arg(d).arg(item, RuleQuery::OpeningPeriodSql()));
   }
   return faults;
 }

@@ -15,17 +15,37 @@
 #include "statements/BalanceSheet.h"
 #include "statements/ProfitStatement.h"
 #include "tools/RuleQuery.h"
+#include "tools/SheetLinesApart.h"
 
 namespace LedgerInvariants {
 namespace {
 
-// The leaves of the chart, the closed periods with the opening position (0), and the year.
-const QString kBase = QStringLiteral(
-    "WITH leaf AS (SELECT a.ACC_Code AS code FROM TBL_Account a WHERE NOT EXISTS (SELECT 1 FROM TBL_Account c "
-    "  WHERE c.ACC_Code > a.ACC_Code AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)), "
-    "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN 1 AND 12), "
-    "ranges AS (SELECT 0 AS r UNION SELECT r FROM closed), "
-    "year AS (SELECT CAST(AWI_KJND AS TEXT) AS y FROM TBL_AccountWrapInfo) ");
+// The leaves of the chart, the opening period (op.p: the month before a start in the year, else
+// 0), the closed periods after it with the opening position, and the year.
+QString Base() {
+  return QStringLiteral(
+      "WITH leaf AS (SELECT a.ACC_Code AS code FROM TBL_Account a WHERE NOT EXISTS (SELECT 1 FROM TBL_Account c "
+      "  WHERE c.ACC_Code > a.ACC_Code AND substr(c.ACC_Code, 1, length(a.ACC_Code)) = a.ACC_Code)), "
+      "op AS (SELECT %1 AS p), "
+      "closed AS (SELECT Range AS r FROM TBL_Range WHERE Flag <> 0 AND Range BETWEEN (SELECT p FROM op) + 1 AND 12), "
+      "ranges AS (SELECT p AS r FROM op UNION SELECT r FROM closed), "
+      "year AS (SELECT CAST(AWI_KJND AS TEXT) AS y FROM TBL_AccountWrapInfo) ")
+      .arg(RuleQuery::OpeningPeriodSql());
+}
+
+// The first month of the year's books and the current period (13 once December is closed), for
+// the rules that go through the months; nothing when either cannot be read.
+struct Months {
+  int first = 1;
+  int last = 12;  // the current period, at most December
+};
+std::optional<Months> BookMonths() {
+  const std::optional<int> opening = RuleQuery::OpeningPeriod();
+  const auto current = Database::GetValue(QStringLiteral(
+      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
+  if (!opening || !current) return std::nullopt;
+  return Months{*opening + 1, std::min(12, static_cast<int>(current->ToInt64()))};
+}
 
 // One kind of figure of the balance rows and the voucher lines: its columns and its unit.
 struct Measure {
@@ -75,7 +95,7 @@ QString CentsText(qint64 cents) { return QString::number(static_cast<double>(cen
 }  // namespace
 
 QStringList LinesOnLeaves() {
-  return RuleQuery::Faults(QStringLiteral("科目"), kBase + QStringLiteral(
+  return RuleQuery::Faults(QStringLiteral("科目"), Base() + QStringLiteral(
       "SELECT '凭证' || DTL_MasterId || ' 的分录科目 ' || DTL_AccountCode || CASE WHEN EXISTS "
       "  (SELECT 1 FROM TBL_Account WHERE ACC_Code = DTL_AccountCode) THEN ' 不是明细科目' ELSE ' 不存在' END "
       "FROM TBL_BillDetail WHERE DTL_AccountCode NOT IN (SELECT code FROM leaf) ORDER BY DTL_MasterId, DTL_DetailId"));
@@ -85,7 +105,7 @@ QStringList PeriodsFollowOn() {
   QStringList faults;
   for (const Measure& m : kMeasures) {
     const QString name = QString::fromUtf8(m.name);
-    faults << RuleQuery::Faults(QStringLiteral("期间接续"), kBase + QLatin1Char(',') + StoredRows(m) + QLatin1Char(',') + MovedLines(m) +
+    faults << RuleQuery::Faults(QStringLiteral("期间接续"), Base() + QLatin1Char(',') + StoredRows(m) + QLatin1Char(',') + MovedLines(m) +
         QStringLiteral(
             "SELECT c.r || '期 ' || l.code || ' %1 期初 ' || %2 || ', 上期期末 ' || %3 || ', 本期 ' || %4 || '/' || %5 || "
             "  ', 凭证 ' || %6 || '/' || %7 || ', 期末 ' || %8 "
@@ -108,7 +128,7 @@ QStringList ParentsSumLeaves() {
   // Base, foreign and quantity alike: a parent's dollars and stock are shown in its ledgers too.
   QStringList faults;
   for (const Measure& m : kMeasures) {
-    faults << RuleQuery::Faults(QStringLiteral("上级合计"), kBase + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
+    faults << RuleQuery::Faults(QStringLiteral("上级合计"), Base() + QLatin1Char(',') + StoredRows(m) + QStringLiteral(
         ", summed AS (SELECT p.ACC_Code AS code, g.r, coalesce(sum(s.qc), 0) AS qc, coalesce(sum(s.bd), 0) AS bd, "
         "  coalesce(sum(s.bc), 0) AS bc, coalesce(sum(s.qm), 0) AS qm FROM TBL_Account p CROSS JOIN ranges g "
         "  JOIN leaf l ON l.code > p.ACC_Code AND substr(l.code, 1, length(p.ACC_Code)) = p.ACC_Code "
@@ -129,7 +149,7 @@ QStringList ParentsSumLeaves() {
 QStringList ItemsSumAccounts() {
   QStringList faults;
   for (int d = 1; d <= 4; ++d) {
-    faults << RuleQuery::Faults(QStringLiteral("核算项目合计"), kBase + QLatin1Char(',') + StoredRows(kMeasures[0]) + QStringLiteral(
+    faults << RuleQuery::Faults(QStringLiteral("核算项目合计"), Base() + QLatin1Char(',') + StoredRows(kMeasures[0]) + QStringLiteral(
         ", kept AS (SELECT code FROM leaf JOIN TBL_Account ON ACC_Code = code WHERE substr(ACC_FZHS, %1, 1) = '1'), "
         "items AS (SELECT CSR_AccCode AS code, CSR_Range AS r, "
         "  sum(round(CSR_DebitAmountQC * 100) - round(CSR_CreditAmountQC * 100)) AS qc, "
@@ -139,7 +159,7 @@ QStringList ItemsSumAccounts() {
         "  coalesce(i.qm, 0) / 100.0) || ', 科目 ' || printf('%.2f/%.2f', coalesce(s.qc, 0) / 100.0, coalesce(s.qm, 0) / 100.0) "
         "FROM kept k CROSS JOIN ranges g LEFT JOIN items i ON i.code = k.code AND i.r = g.r "
         "LEFT JOIN stored s ON s.code = k.code AND s.r = g.r "
-        "WHERE coalesce(i.qm, 0) <> coalesce(s.qm, 0) OR (g.r > 0 AND coalesce(i.qc, 0) <> coalesce(s.qc, 0)) "
+        "WHERE coalesce(i.qm, 0) <> coalesce(s.qm, 0) OR (g.r > (SELECT p FROM op) AND coalesce(i.qc, 0) <> coalesce(s.qc, 0)) "
         "ORDER BY g.r, k.code").arg(d));
   }
   return faults;
@@ -149,18 +169,18 @@ QStringList ItemDollarsSumAccount() {
   const QString rule = QStringLiteral("核算项目外币期初");
   // Held where the items' balances are: on a leaf of the chart. On an account above a leaf they
   // still add up to it, yet the leaf's items, the ones revalued, find none.
-  return RuleQuery::Faults(rule, kBase + QStringLiteral(
+  return RuleQuery::Faults(rule, Base() + QStringLiteral(
       "SELECT DISTINCT CSC_AccCode || CASE WHEN EXISTS (SELECT 1 FROM TBL_Account WHERE ACC_Code = CSC_AccCode) "
       "  THEN ' 不是明细科目' ELSE ' 不存在' END || ', 却有核算项目的外币期初' FROM TBL_FZHSCurrency "
       "WHERE CSC_AccCode NOT IN (SELECT code FROM leaf) ORDER BY 1")) +
          RuleQuery::Faults(rule, QStringLiteral(
-      "WITH items AS (SELECT CSC_AccCode AS code, CSC_HSType AS d, "
+      "WITH op AS (SELECT %1 AS p), items AS (SELECT CSC_AccCode AS code, CSC_HSType AS d, "
       "  sum(round(CSC_CurrencyDebit * 100) - round(CSC_CurrencyCredit * 100)) AS net FROM TBL_FZHSCurrency GROUP BY 1, 2), "
       "opening AS (SELECT RST_AccId AS code, round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) AS net "
-      "  FROM TBL_Rest WHERE RST_Range = 0) "
+      "  FROM TBL_Rest WHERE RST_Range = (SELECT p FROM op)) "
       "SELECT i.code || ' 辅助核算' || i.d || ' 外币期初合计 ' || printf('%.2f', i.net / 100.0) || ', 科目 ' || "
       "  printf('%.2f', coalesce(o.net, 0) / 100.0) FROM items i LEFT JOIN opening o ON o.code = i.code "
-      "WHERE i.net <> coalesce(o.net, 0) ORDER BY i.code, i.d"));
+      "WHERE i.net <> coalesce(o.net, 0) ORDER BY i.code, i.d").arg(RuleQuery::OpeningPeriodSql()));
 }
 
 QStringList IndependentTrialBalance() {
@@ -170,9 +190,9 @@ QStringList IndependentTrialBalance() {
   const int year = static_cast<int>(yearValue->ToInt64());
   // Per account (every level) and month: the opening position and each month's lines, in cents,
   // each line counted for every account whose code begins its code.
-  const auto figures = Database::GetRecordset(kBase + QStringLiteral(
+  const auto figures = Database::GetRecordset(Base() + QStringLiteral(
       ", opening AS (SELECT RST_AccId AS code, round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) AS net "
-      "  FROM TBL_Rest WHERE RST_Range = 0 AND RST_AccId IN (SELECT code FROM leaf)), "
+      "  FROM TBL_Rest WHERE RST_Range = (SELECT p FROM op) AND RST_AccId IN (SELECT code FROM leaf)), "
       "moved AS (SELECT DTL_AccountCode AS code, CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) AS m, "
       "  sum(round(DTL_DebitAmount * 100)) AS d, sum(round(DTL_CreditAmount * 100)) AS c "
       "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
@@ -197,11 +217,14 @@ QStringList IndependentTrialBalance() {
       e.credit[m] = figures->Value(r, 3).ToInt64();
     }
   }
-  const auto leaves = Database::GetRecordset(kBase + QStringLiteral("SELECT code FROM leaf"));
+  const auto leaves = Database::GetRecordset(Base() + QStringLiteral("SELECT code FROM leaf"));
   if (!leaves) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  const std::optional<Months> months = BookMonths();
+  if (!months) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
   QStringList faults;
   const auto net = [](const PeriodRows::Pair& p) { return Cents(p.Debit) - Cents(p.Credit); };
-  for (int month = 1; month <= 12; ++month) {
+  // The months before a later start keep no books of the year.
+  for (int month = months->first; month <= 12; ++month) {
     // The leaves' closings balance: assets and costs against liabilities, equity and profit.
     qint64 leavesClosing = 0;
     for (int r = 0; r < leaves->RecordCount(); ++r) {
@@ -254,13 +277,13 @@ QStringList IndependentTrialBalance() {
 
 QStringList ProfitYearIsItsMonths() {
   const QString rule = QStringLiteral("利润表累计");
-  const auto current = Database::GetValue(QStringLiteral(
-      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
-  if (!current) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
-  const int last = std::min(12, static_cast<int>(current->ToInt64()));
+  const std::optional<Months> months = BookMonths();
+  if (!months) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
   QStringList faults;
+  // The first month of a later start adds to what moved before it, which the statement's lines
+  // are held to apart (利润表); from the month after on, each adds to the month before.
   std::optional<Statements::ProfitStatement> before;
-  for (int period = 1; period <= last; ++period) {
+  for (int period = months->first; period <= months->last; ++period) {
     std::optional<Statements::ProfitStatement> sheet = Statements::ComputeProfitStatement(period);
     if (!sheet) {
       faults << rule + QStringLiteral(": %1期 利润表无法计算").arg(period);
@@ -286,10 +309,8 @@ QStringList ProfitYearIsItsMonths() {
 
 QStringList ProfitFromLines() {
   const QString rule = QStringLiteral("利润表");
-  const auto current = Database::GetValue(QStringLiteral(
-      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
-  if (!current) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
-  const int last = std::min(12, static_cast<int>(current->ToInt64()));
+  const std::optional<Months> months = BookMonths();
+  if (!months) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
   // The statement's lines and the accounts each shows, signed as it adds them: each account's
   // movement on its own normal side, with its sub-accounts.
   struct Term {
@@ -304,7 +325,7 @@ QStringList ProfitFromLines() {
   // vouchers without the carry-forward's (made by it, or with a line on 3131 itself).
   std::map<int, std::array<qint64, 13>> moved;
   for (const Term& t : kTerms) {
-    const auto rows = Database::GetRecordset(kBase + QStringLiteral(
+    const auto rows = Database::GetRecordset(Base() + QStringLiteral(
         ", normal AS (SELECT CASE WHEN (SELECT ACC_JD FROM TBL_Account WHERE ACC_Code = ?1) = 1 THEN 1 ELSE -1 END AS s), "
         "carried AS (SELECT VCH_MasterId AS id FROM TBL_BillMaster WHERE VCH_Checked = '机制 结转损益' "
         "  UNION SELECT DTL_MasterId FROM TBL_BillDetail WHERE DTL_AccountCode = '3131') "
@@ -313,8 +334,11 @@ QStringList ProfitFromLines() {
         "FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
         "WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND substr(DTL_AccountCode, 1, length(?1)) = ?1 "
         "  AND VCH_MasterId NOT IN (SELECT id FROM carried) GROUP BY 1 "
-        "UNION ALL SELECT 0, (SELECT s FROM normal) * (round(RST_DebitAmountBQ * 100) - round(RST_CreditAmountBQ * 100)) "
-        "FROM TBL_Rest WHERE RST_AccId = ?1 AND RST_Range = 0"),
+        // Before a later start: what the opening sheet says the account moved on its normal side
+        // (the carry-forwards of those months on the other side are no part of the statement).
+        "UNION ALL SELECT 0, CASE WHEN (SELECT s FROM normal) = 1 THEN round(RST_DebitAmountBQ * 100) "
+        "  ELSE round(RST_CreditAmountBQ * 100) END "
+        "FROM TBL_Rest WHERE RST_AccId = ?1 AND RST_Range = (SELECT p FROM op) AND (SELECT p FROM op) > 0"),
         {QString::fromLatin1(t.code)});
     if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
     std::array<qint64, 13>& line = moved.try_emplace(t.row).first->second;
@@ -331,7 +355,7 @@ QStringList ProfitFromLines() {
       {17, {{1, 15}, {-1, 16}}},
   };
   QStringList faults;
-  for (int period = 1; period <= last; ++period) {
+  for (int period = months->first; period <= months->last; ++period) {
     const std::optional<Statements::ProfitStatement> sheet = Statements::ComputeProfitStatement(period);
     if (!sheet) {
       faults << rule + QStringLiteral(": %1期 利润表无法计算").arg(period);
@@ -368,29 +392,33 @@ QStringList ProfitFromLines() {
 
 QStringList CashOnTheBalanceSheet() {
   const QString rule = QStringLiteral("独立资产负债表");
-  const auto current = Database::GetValue(QStringLiteral(
-      "SELECT coalesce(min(Range), 13) FROM TBL_Range WHERE Flag = 0 AND Range BETWEEN 1 AND 12"));
-  if (!current) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
-  const int last = std::min(12, static_cast<int>(current->ToInt64()));
-  // 货币资金 (1001, 1002, 1009 and their leaves), in cents: the opening position, and each month's
-  // lines.
-  const auto rows = Database::GetRecordset(kBase + QStringLiteral(
+  const std::optional<Months> months = BookMonths();
+  if (!months) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  // 货币资金 (1001, 1002, 1009 and their leaves), in cents: the year's opening (-1), the opening
+  // position (0), and each month's lines. At a January start the two openings are one; after a
+  // later start the year's opening is what the opening sheet says the year opened with.
+  const auto rows = Database::GetRecordset(Base() + QStringLiteral(
       ", cash AS (SELECT code FROM leaf WHERE substr(code, 1, 4) IN ('1001', '1002', '1009')) "
-      "SELECT 0, coalesce(sum(round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100)), 0) FROM TBL_Rest "
-      "WHERE RST_Range = 0 AND RST_AccId IN (SELECT code FROM cash) "
+      "SELECT -1, coalesce(sum(CASE WHEN (SELECT p FROM op) = 0 THEN round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) "
+      "  ELSE round(RST_DebitAmountQC * 100) - round(RST_CreditAmountQC * 100) END), 0) FROM TBL_Rest "
+      "WHERE RST_Range = (SELECT p FROM op) AND RST_AccId IN (SELECT code FROM cash) "
+      "UNION ALL SELECT 0, coalesce(sum(round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100)), 0) FROM TBL_Rest "
+      "WHERE RST_Range = (SELECT p FROM op) AND RST_AccId IN (SELECT code FROM cash) "
       "UNION ALL SELECT CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER), "
       "  sum(round(DTL_DebitAmount * 100) - round(DTL_CreditAmount * 100)) "
       "FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
       "WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) AND DTL_AccountCode IN (SELECT code FROM cash) GROUP BY 1"));
   if (!rows) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
   std::array<qint64, 13> cash{};
+  qint64 yearOpening = 0;
   for (int r = 0; r < rows->RecordCount(); ++r) {
     const int m = static_cast<int>(rows->Value(r, 0).ToInt64());
-    if (m >= 0 && m <= 12) cash[static_cast<size_t>(m)] += rows->Value(r, 1).ToInt64();
+    if (m == -1) yearOpening = rows->Value(r, 1).ToInt64();
+    else if (m >= 0 && m <= 12) cash[static_cast<size_t>(m)] += rows->Value(r, 1).ToInt64();
   }
   QStringList faults;
   qint64 closing = cash[0];
-  for (int period = 1; period <= last; ++period) {
+  for (int period = months->first; period <= months->last; ++period) {
     closing += cash[static_cast<size_t>(period)];
     const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(period);
     if (!sheet) {
@@ -400,10 +428,45 @@ QStringList CashOnTheBalanceSheet() {
     // Line 1, 货币资金, stands on the sheet's third row; its year opening in the third column.
     const qint64 shownOpening = Cents(sheet->Figures.Value(3, 3));
     const qint64 shownClosing = Cents(sheet->Figures.Value(3, 4));
-    if (shownOpening != cash[0] || shownClosing != closing) {
+    if (shownOpening != yearOpening || shownClosing != closing) {
       faults << rule + QStringLiteral(": %1期 货币资金 年初 %2 期末 %3, 期初余额加凭证 %4 / %5")
                            .arg(period)
-                           .arg(CentsText(shownOpening), CentsText(shownClosing), CentsText(cash[0]), CentsText(closing));
+                           .arg(CentsText(shownOpening), CentsText(shownClosing), CentsText(yearOpening), CentsText(closing));
+    }
+  }
+  return faults;
+}
+
+QStringList StatementsTie() {
+  const QString rule = QStringLiteral("报表勾稽");
+  const std::optional<Months> months = BookMonths();
+  if (!months) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  // The closed months whose profit and loss is carried forward: no leaf of a profit-and-loss
+  // account closes them with a balance.
+  const auto carried = Database::GetRecordset(Base() + QStringLiteral(
+      "SELECT r FROM closed WHERE NOT EXISTS (SELECT 1 FROM TBL_Rest JOIN TBL_Account ON ACC_Code = RST_AccId "
+      "  WHERE RST_Range = r AND ACC_Type = 5 AND RST_AccId IN (SELECT code FROM leaf) "
+      "  AND round(RST_DebitAmountQM * 100) <> round(RST_CreditAmountQM * 100)) ORDER BY r"));
+  if (!carried) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  QStringList faults;
+  for (int r = 0; r < carried->RecordCount(); ++r) {
+    const int period = static_cast<int>(carried->Value(r, 0).ToInt64());
+    const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(period);
+    const std::optional<Statements::ProfitStatement> profit = Statements::ComputeProfitStatement(period);
+    if (!sheet || !profit) {
+      faults << rule + QStringLiteral(": %1期 资产负债表或利润表无法计算").arg(period);
+      continue;
+    }
+    // 未分配利润 (the sheet's row 36, its year opening and closing in columns 7 and 8) grows by
+    // the year's net profit (the statement's row 17, year to date in column 4): nothing else of the
+    // walk's books moves 3131 or 3141.
+    const qint64 grown = Cents(sheet->Figures.Value(36, 8)) - Cents(sheet->Figures.Value(36, 7));
+    const qint64 netProfit = Cents(profit->Figures.Value(17, 4));
+    if (grown != netProfit) {
+      faults << rule + QStringLiteral(": %1期 未分配利润 年初 %2 期末 %3 增加 %4, 利润表净利润本年累计 %5")
+                           .arg(period)
+                           .arg(CentsText(Cents(sheet->Figures.Value(36, 7))), CentsText(Cents(sheet->Figures.Value(36, 8))),
+                                CentsText(grown), CentsText(netProfit));
     }
   }
   return faults;
@@ -417,7 +480,7 @@ QStringList RevaluedAtRate(int period) {
   // revalued at the month's end is looked at, not only those the month's vouchers name: a leaf the
   // run left out, or a run that found nothing to book, is as wrong as a line of the wrong amount,
   // unless its currency's differences add up to nothing.
-  const QString through = kBase + QStringLiteral(
+  const QString through = Base() + QStringLiteral(
       ", revalued AS (SELECT l.code, a.ACC_BZ AS currency, (SELECT RAT_Rate FROM TBL_Rate WHERE Rat_Code = a.ACC_BZ "
       "  ORDER BY RAT_Date DESC, RAT_Serial DESC LIMIT 1) AS rate FROM leaf l JOIN TBL_Account a ON a.ACC_Code = l.code "
       "  WHERE a.ACC_WBHS = 2 AND upper(a.ACC_BZ) <> upper((SELECT AWI_BWBCode FROM TBL_AccountWrapInfo))), "
@@ -429,9 +492,9 @@ QStringList RevaluedAtRate(int period) {
       "  AND DTL_AccountCode IN (SELECT code FROM revalued)), "
       "accounts AS (SELECT v.code, v.currency, v.rate, "
       "  coalesce((SELECT round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) FROM TBL_Rest "
-      "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(base) FROM lines WHERE code = v.code), 0) AS base, "
+      "    WHERE RST_AccId = v.code AND RST_Range = (SELECT p FROM op)), 0) + coalesce((SELECT sum(base) FROM lines WHERE code = v.code), 0) AS base, "
       "  coalesce((SELECT round(RST_CurrencyDebitQM * 100) - round(RST_CurrencyCreditQM * 100) FROM TBL_Rest "
-      "    WHERE RST_AccId = v.code AND RST_Range = 0), 0) + coalesce((SELECT sum(fx) FROM lines WHERE code = v.code), 0) AS fx "
+      "    WHERE RST_AccId = v.code AND RST_Range = (SELECT p FROM op)), 0) + coalesce((SELECT sum(fx) FROM lines WHERE code = v.code), 0) AS fx "
       "  FROM revalued v), "
       // A currency whose leaves' differences add up to nothing books nothing, its voucher having no
       // closing line; one the month's vouchers name, or whose differences do not add up to nothing,
@@ -451,7 +514,7 @@ QStringList RevaluedAtRate(int period) {
   faults << RuleQuery::Faults(rule, through + QStringLiteral(
       ", openings AS (SELECT CSR_AccCode AS code, lower(CSR_HSId) AS party, "
       "  round(CSR_DebitAmountQM * 100) - round(CSR_CreditAmountQM * 100) AS base FROM TBL_FZHSRest "
-      "  WHERE CSR_Range = 0 AND CSR_HSType = 1 AND CSR_AccCode IN (SELECT code FROM revalued)), "
+      "  WHERE CSR_Range = (SELECT p FROM op) AND CSR_HSType = 1 AND CSR_AccCode IN (SELECT code FROM revalued)), "
       "dollars AS (SELECT CSC_AccCode AS code, lower(CSC_HSId) AS party, "
       "  round(CSC_CurrencyDebit * 100) - round(CSC_CurrencyCredit * 100) AS fx FROM TBL_FZHSCurrency WHERE CSC_HSType = 1), "
       "parties AS (SELECT code, party FROM lines WHERE party <> '' UNION SELECT code, party FROM openings), "
@@ -481,6 +544,8 @@ QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) 
       {QStringLiteral("利润表累计"), ProfitYearIsItsMonths},
       {QStringLiteral("利润表"), ProfitFromLines},
       {QStringLiteral("独立资产负债表"), CashOnTheBalanceSheet},
+      {QStringLiteral("报表勾稽"), StatementsTie},
+      {QStringLiteral("资产负债表各行"), SheetLinesApart::EveryLine},
   };
   QStringList faults;
   for (const auto& [name, check] : checks) {

@@ -44,6 +44,10 @@ QStringList ProfitFromLines();
 // and their lines through the month.
 QStringList CashOnTheBalanceSheet();
 
+// Every closed month whose profit and loss is carried forward: the balance sheet's 未分配利润 has
+// grown from the year's opening by the profit statement's net profit of the year to date.
+QStringList StatementsTie();
+
 // After the exchange adjustment of `period` at the rates on file, whether it booked anything or
 // found nothing to book: every foreign leaf revalued at the month's end has a base balance through
 // the month that is its foreign balance at its currency's rate, and so has each of its parties

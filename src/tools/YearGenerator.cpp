@@ -168,7 +168,7 @@ Result Builder::Run() {
   const int total = std::max(options_.lines, 12);
   qint32 nextId = 1;
   int placed = 0;
-  for (int month = 1; month <= 12; ++month) {
+  for (int month = options_.startMonth; month <= 12; ++month) {
     const int share = month == 12 ? total - placed : total * weights[static_cast<size_t>(month - 1)] / 100;
     std::vector<Voucher> vouchers = Month(month, share);
     for (const Voucher& v : vouchers) placed += static_cast<int>(v.lines.size());
@@ -193,7 +193,7 @@ bool Builder::CreateSet(QString* error) {
   LogOn(QStringLiteral("4"), kSupervisor, ClsUser::Supervisor);
   ModCreateWrap::Entries e;
   e.name = options_.setName;
-  e.startDate = QDate(options_.year, 1, 1);
+  e.startDate = QDate(options_.year, options_.startMonth, 1);
   e.billType = options_.scheme;
   e.qygm = 1;
   e.industryName = QStringLiteral("商品流通企业");
@@ -331,7 +331,7 @@ bool Builder::AddOpeningBalances(QString* error) {
   debits.emplace_back(QStringLiteral("3101"), total);
 
   // Typed into the opening sheets as the accountant would: each balance on its account's side,
-  // the year's opening equal to it since the set starts in January.
+  // the year's opening equal to it where nothing moved before the start.
   const auto chart = Opening::ReadChart();
   if (!chart) {
     *error = QStringLiteral("the chart could not be read: ") + Database::LastError();
@@ -340,15 +340,37 @@ bool Builder::AddOpeningBalances(QString* error) {
   const auto place = [](bool debitSide, qint64 cents) {
     return Opening::PlaceBySide(debitSide, cents / 100.0, 0, 0, cents / 100.0);
   };
+  // What the months before a later start moved, as (debit, credit) in cents: sales into the first
+  // bank account and their cost out of it, each profit-and-loss account carried to 3131 month by
+  // month, so that it opens with nothing and 3131 with the profit.
+  std::map<QString, std::pair<qint64, qint64>> before;
+  if (options_.startMonth > 1) {
+    const qint64 sales = Amount(100000, 400000) * (options_.startMonth - 1);
+    const qint64 cost = sales * 7 / 10;
+    const QString sold = Code(QStringLiteral("5101"), 21);
+    const QString costed = Code(QStringLiteral("5401"), 1);
+    before[Code(QStringLiteral("1002"), 1)] = {sales, cost};
+    before[sold] = {sales, sales};
+    before[costed] = {cost, cost};
+    before[QStringLiteral("3131")] = {cost, sales};
+  }
+  // The year's openings in the order they are typed, then what only moved before the start.
+  std::vector<std::pair<QString, qint64>> rows = debits;
+  for (const auto& [code, moved] : before) {
+    if (std::none_of(debits.begin(), debits.end(), [&code](const auto& d) { return d.first == code; })) rows.emplace_back(code, 0);
+  }
   Opening::SummariseRequest sheet;
-  for (const auto& [code, cents] : debits) {
+  for (const auto& [code, yearOpening] : rows) {
     const int at = Opening::FindAccount(*chart, code);
     if (at < 0) {
       *error = QStringLiteral("the chart has no account ") + code;
       return false;
     }
     const bool debitSide = (*chart)[size_t(at)].debitSide;
-    sheet.sheetRows.push_back({code, place(debitSide, cents),
+    const auto found = before.find(code);
+    const auto [debit, credit] = found == before.end() ? std::pair<qint64, qint64>{0, 0} : found->second;
+    const qint64 opening = yearOpening + (debitSide ? debit - credit : credit - debit);
+    sheet.sheetRows.push_back({code, Opening::PlaceBySide(debitSide, yearOpening / 100.0, debit / 100.0, credit / 100.0, opening / 100.0),
                                code == kUsdBank ? std::optional(place(debitSide, usd)) : std::nullopt, std::nullopt});
   }
   // The sheet's summarise rolls every parent up, and the end of initialisation judges the rolled

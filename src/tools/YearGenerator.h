@@ -32,6 +32,10 @@ struct Options {
   int scheme = 0;                             // 0 记账, 1 收/付/转
   QString setName = QStringLiteral("生成账套");
   int year = 2009;
+  // The month the set starts in: a later start opens with the position at the month before, the
+  // year's opening and what the months before moved typed into the opening sheets, and books its
+  // vouchers from the start on.
+  int startMonth = 1;
   Sizes sizes{};
 };
 

@@ -252,6 +252,29 @@ TEST_F(ChildUnderClosedLeaf, ItemRowsThatHoldNothingAreNoPostings) {
   EXPECT_EQ(ModAccount::DeleteAccount(QStringLiteral("1151"), false), ModAccount::DeleteResult::Deleted);
 }
 
+// A leaf that carries nothing may keep item rows of nothing, with foreign openings of nothing
+// (the new year writes them for each party the year before named): a child added under it takes
+// them without a question, so that no item is kept on an account above a leaf.
+TEST_F(ChildUnderClosedLeaf, ItemRowsOfNothingFollowTheChildWithoutAQuestion) {
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_Account (ACC_Code, ACC_Name, ACC_JD, ACC_FZHS) "
+                                                "VALUES ('1133', '其他应收款', 1, '1000')")),
+            1);
+  ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done);
+  ASSERT_EQ(Database::ExecuteSql(QStringLiteral("INSERT INTO TBL_FZHSCurrency (CSC_AccCode, CSC_HSType, CSC_HSId, "
+                                                "CSC_CurrencyDebit, CSC_CurrencyCredit) VALUES ('1133', 1, 'K1', 0, 0)")),
+            1);
+  const int rows = Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = '1133'"));
+  ASSERT_GT(rows, 0);
+  prompter.Clear();
+
+  ASSERT_EQ(ModAccountEntry::SaveEntry(NewChild("113301", "员工借款")).result, SaveResult::Saved);
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = '113301'")), rows);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSCurrency WHERE CSC_AccCode = '113301'")), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSRest WHERE CSR_AccCode = '1133'")), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TBL_FZHSCurrency WHERE CSC_AccCode = '1133'")), 0);
+}
+
 // A child of 1131 deleted after a close left its empty item rows; the same code added again takes
 // 1131's rows of that period without clashing with them.
 TEST_F(ChildUnderClosedLeaf, ACodeUsedBeforeTakesThePostingsOverItsOldEmptyRows) {

@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "accountsets/AccountWrap.h"
 #include "accountsets/WrapOpen.h"
@@ -57,9 +58,12 @@ class InvariantsTest : public WalkTest {
  protected:
   // What the walk does to the set before the test looks at it.
   virtual std::vector<Walk::Draw> Steps() const { return {}; }
+  virtual int StartMonth() const { return 1; }
   void SetUp() override {
     // A walk of no steps leaves the set copied and closed: open it here.
-    ASSERT_FALSE(Walk::Run(Steps(), Folder()).failed);
+    Walk::Options options = Folder();
+    options.startMonth = StartMonth();
+    ASSERT_FALSE(Walk::Run(Steps(), options).failed);
     ClsUser user;
     user.UserID = QStringLiteral("4");
     user.UserName = QStringLiteral("主管");
@@ -244,11 +248,63 @@ TEST_F(ApartRulesTest, EachRuleWorkedOutApartFindsItsBreak) {
       {"a closed month's row the report reads", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
                                                 "WHERE RST_AccId = '1001' AND RST_Range = 2",
        "独立试算"},
+      {"a stock closing the sheet reads", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                          "WHERE RST_AccId IN ('124301', '1243') AND RST_Range = 2",
+       "资产负债表各行"},
+      // Two parties' closings moved apart, their account's kept: the split by side is off.
+      {"a party owing what another paid ahead", "UPDATE TBL_FZHSRest SET CSR_DebitAmountQM = CSR_DebitAmountQM + "
+                                                "CASE WHEN CSR_Serial = (SELECT min(CSR_Serial) FROM TBL_FZHSRest WHERE CSR_Range = 2 "
+                                                "AND CSR_HSType = 1 AND CSR_AccCode = '113101') THEN 1000000 ELSE -1000000 END "
+                                                "WHERE CSR_Range = 2 AND CSR_HSType = 1 AND CSR_AccCode = '113101' AND CSR_Serial IN "
+                                                "((SELECT min(CSR_Serial) FROM TBL_FZHSRest WHERE CSR_Range = 2 AND CSR_HSType = 1 "
+                                                "AND CSR_AccCode = '113101'), (SELECT max(CSR_Serial) FROM TBL_FZHSRest WHERE "
+                                                "CSR_Range = 2 AND CSR_HSType = 1 AND CSR_AccCode = '113101'))",
+       "资产负债表各行"},
+      {"the profit carried forward off the year's", "UPDATE TBL_Rest SET RST_CreditAmountQM = RST_CreditAmountQM + 1 "
+                                                    "WHERE RST_AccId = '3131' AND RST_Range = 2",
+       "报表勾稽"},
   };
   for (const Break& b : breaks) {
     DbConnection& db = Database::Connection();
     ASSERT_TRUE(db.ExecuteScript(QStringLiteral("PRAGMA foreign_keys = OFF; SAVEPOINT walkbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
     const QStringList faults = LedgerInvariants::CheckOpenYear();
+    bool found = false;
+    for (const QString& f : faults) found = found || f.startsWith(QString::fromUtf8(b.rule) + QLatin1Char(':'));
+    EXPECT_TRUE(found) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO walkbreak; RELEASE walkbreak; PRAGMA foreign_keys = ON;")));
+  }
+}
+
+// The walk's set started in April, its opening position March's, with April to June closed.
+class LaterStartTest : public InvariantsTest {
+ protected:
+  std::vector<Walk::Draw> Steps() const override {
+    return Walk::Parse(QStringLiteral("save:1 monthend:4 save:5 monthend:1 monthend:2")).value_or(std::vector<Walk::Draw>{});
+  }
+  int StartMonth() const override { return 4; }
+};
+
+// The months before the start are no books of the year: the rules read the opening at March and
+// begin with April, and still find a break of the rows they follow.
+TEST_F(LaterStartTest, TheRulesStartWhereTheBooksStartAndStillFindTheirBreaks) {
+  ASSERT_EQ(Database::GetValue(QStringLiteral("SELECT min(Range) FROM TBL_Range WHERE Flag = 0"))->ToInt(), 7);
+  EXPECT_EQ(BookInvariants::CheckOpenYear(), QStringList{});
+  EXPECT_EQ(LedgerInvariants::CheckOpenYear(), QStringList{});
+  const Break breaks[] = {
+      {"the opening position not April's opening", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                                   "WHERE RST_AccId = '1001' AND RST_Range = 3",
+       "期间接续"},
+      {"May's closing off its lines", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                      "WHERE RST_AccId = '1001' AND RST_Range = 5",
+       "结账余额"},
+      {"a sale of April gone from the lines", "DELETE FROM TBL_BillDetail WHERE DTL_DetailId = (SELECT min(DTL_DetailId) "
+                                              "FROM TBL_BillDetail WHERE DTL_AccountCode LIKE '5101%')",
+       "利润表"},
+  };
+  for (const Break& b : breaks) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("PRAGMA foreign_keys = OFF; SAVEPOINT walkbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
+    const QStringList faults = BookInvariants::CheckOpenYear() + LedgerInvariants::CheckOpenYear();
     bool found = false;
     for (const QString& f : faults) found = found || f.startsWith(QString::fromUtf8(b.rule) + QLatin1Char(':'));
     EXPECT_TRUE(found) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
@@ -509,6 +565,43 @@ TEST_F(WalkTest, TwoDollarCustomersWhoseDifferencesCancelAreLeftAsTheAdjustmentL
   ExpectPasses(*walk);
 }
 
+TEST_F(WalkTest, ASubAccountUnderADollarReceivableThatCarriesNothingTakesItsPartiesRowsOfNothing) {
+  // The year closed with no dollar line, the new year (each dollar customer opens with rows of
+  // nothing, dollars included), then a sub-account under the receivable: the rows stayed on an
+  // account that is no longer a leaf.
+  const auto walk = Walk::Parse(QStringLiteral(
+      "yearend:12275966015762961510 newyear:1407236961728789136 chart:7078509844843335552"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+// Roads no user has are not taken: the month-end window offers no reopen before the first close
+// and no new year from a year with open months, the journal's window refuses a date in a closed
+// month before anything is written, and a month with no run has none to delete. Taken, each was
+// refused as the work of another program that never ran, and tested nothing.
+TEST_F(WalkTest, OnlyTheRoadsAUserHasAreTaken) {
+  const struct {
+    const char* walk;
+    const char* outcome;  // the last step's
+  } cases[] = {
+      {"newyear:1", "not offered"},
+      {"reopen:2", "not offered"},
+      {"disposeunrun:4", "dispose no card, month end saved, outcome 0 changed 0, all posted, closed"},
+      {"disposeunrun:4 journal:21", "date refused"},
+  };
+  for (const auto& c : cases) {
+    const auto walk = Walk::Parse(QString::fromLatin1(c.walk));
+    ASSERT_TRUE(walk);
+    const Walk::Outcome outcome = Walk::Run(*walk, Folder());
+    ASSERT_FALSE(outcome.failed) << c.walk;
+    ASSERT_EQ(outcome.steps.size(), walk->size()) << c.walk;
+    EXPECT_EQ(outcome.steps.back().outcome.toStdString(), c.outcome) << c.walk;
+    for (const Walk::StepRecord& step : outcome.steps) {
+      for (const QString& told : step.told) EXPECT_FALSE(told.contains(QStringLiteral("其它程序"))) << c.walk << ": " << told.toStdString();
+    }
+  }
+}
+
 // ---- the walker ------------------------------------------------------------------------------
 
 TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
@@ -517,6 +610,20 @@ TEST(WalkDraws, OneSeedGivesOneWalkAndItsTextGivesItBack) {
   const std::vector<Walk::Draw> walk = Walk::DrawWalk(9, 40);
   EXPECT_EQ(Walk::Parse(Walk::Describe(walk)), walk);
   EXPECT_EQ(Walk::Parse(QStringLiteral("save:1 fly:2")), std::nullopt);
+}
+
+TEST(WalkDraws, AWalksTextKeepsTheMonthItsSetStartsIn) {
+  const std::vector<Walk::Draw> walk = Walk::DrawWalk(9, 5);
+  int start = 0;
+  EXPECT_EQ(Walk::Parse(Walk::Describe(walk, 7), &start), walk);
+  EXPECT_EQ(start, 7);
+  EXPECT_EQ(Walk::Parse(Walk::Describe(walk), &start), walk);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(Walk::Parse(QStringLiteral("start:13 save:1")), std::nullopt);
+  // Both kinds of set are drawn.
+  std::set<bool> later;
+  for (quint64 seed = 1; seed <= 20; ++seed) later.insert(Walk::StartMonth(seed) > 1);
+  EXPECT_EQ(later.size(), 2u);
 }
 
 // A few seeds of a few hundred steps: every operation a user can take, the invariants after each.

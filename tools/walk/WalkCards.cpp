@@ -280,7 +280,7 @@ StepResult DisposeInUnrunMonth(WalkRng& rng, Session& session) {
         QStringLiteral("SELECT VCH_MasterId FROM TBL_BillMaster WHERE VCH_Checked = ? AND VCH_EnterDate >= ? AND "
                        "VCH_EnterDate < ?"),
         {ModBill::kDepreciationTag, first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)});
-    if (!id || id->IsNull()) return std::nullopt;
+    if (!id || !id->HasValue()) return std::nullopt;  // no row is an empty value, not a null
     return static_cast<qint32>(id->ToInt64());
   }();
   if (run) {

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "entry/ServiceEntry.h"
 #include "entry/ServiceJournal.h"
 #include "entry/SimpleEntry.h"
 #include "entry/SimpleTemplateChecks.h"
@@ -153,8 +154,15 @@ StepResult Journal(WalkRng& rng, Session& session) {
   const auto rows = Database::GetRecordset(QStringLiteral("SELECT SVM_MasterId FROM TBL_ServiceMaster ORDER BY SVM_MasterId"));
   for (int r = 0; rows && r < rows->RecordCount(); ++r) records.push_back(rows->Value(r, 0).ToInt64());
   QString hostile;
+  // The journal's window takes a date only past its own check: a record dated in a closed month
+  // is refused there, before anything is written.
+  const auto dateRefused = [](const ClsServiceMaster& record, const QString& what) -> std::optional<StepResult> {
+    if (ServiceEntry::CheckBillDate(record.EnterDate)) return std::nullopt;
+    return StepResult{what + QLatin1Char(' ') + record.EnterDate.toString(Qt::ISODate), QStringLiteral("date refused"), false, {}};
+  };
   if (records.empty() || rng.Chance(55)) {
     const ClsServiceMaster record = JournalRecord(rng, session.Year(), hostile);
+    if (auto refused = dateRefused(record, QStringLiteral("new %1").arg(record.BillType))) return *refused;
     const ModInputService::InsertResult r = ModInputService::InsertServiceMaster(record);
     return {QStringLiteral("new %1 %2%3").arg(record.BillType).arg(record.EnterDate.toString(Qt::ISODate),
                                                                      hostile.isEmpty() ? QString() : QStringLiteral(" (") + hostile + QLatin1Char(')')),
@@ -163,6 +171,7 @@ StepResult Journal(WalkRng& rng, Session& session) {
   const qint32 id = static_cast<qint32>(rng.Pick(records));
   if (rng.Chance(65)) {
     const ClsServiceMaster record = JournalRecord(rng, session.Year(), hostile);
+    if (auto refused = dateRefused(record, QStringLiteral("change %1 to").arg(id))) return *refused;
     const ModInputService::Outcome o = ModInputService::UpdateServiceMaster(id, record);
     return {QStringLiteral("change %1 to %2%3").arg(id).arg(record.EnterDate.toString(Qt::ISODate),
                                                             hostile.isEmpty() ? QString() : QStringLiteral(" (") + hostile + QLatin1Char(')')),

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 #include "accounts/AccountLookups.h"
@@ -102,9 +103,10 @@ bool AddWalkSetup() {
   return ok;
 }
 
-// The built set, kept for the life of the process.
-const QTemporaryDir* Built(QString* error) {
-  static std::unique_ptr<QTemporaryDir> built;
+// The built set of each start month, kept for the life of the process.
+const QTemporaryDir* Built(int startMonth, QString* error) {
+  static std::map<int, std::unique_ptr<QTemporaryDir>> sets;
+  std::unique_ptr<QTemporaryDir>& built = sets[startMonth];
   if (built) return built.get();
   auto dir = std::make_unique<QTemporaryDir>();
   if (!dir->isValid()) {
@@ -115,6 +117,7 @@ const QTemporaryDir* Built(QString* error) {
   YearGenerator::Options options;
   options.setName = kSetName;
   options.year = kYear;
+  options.startMonth = startMonth;
   options.seed = 7;
   options.lines = 240;
   options.sizes = {.bankAccounts = 2, .receivables = 2, .payables = 2, .claims = 2, .stock = 3, .salesLines = 2,
@@ -140,8 +143,8 @@ const QTemporaryDir* Built(QString* error) {
 
 }  // namespace
 
-bool CopyInto(const QString& folder, QString* error) {
-  const QTemporaryDir* built = Built(error);
+bool CopyInto(const QString& folder, QString* error, int startMonth) {
+  const QTemporaryDir* built = Built(startMonth, error);
   if (!built) return false;
   if (!CopyTree(built->path(), folder)) {
     *error = QStringLiteral("the set could not be copied into ") + folder;

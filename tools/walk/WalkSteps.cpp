@@ -23,6 +23,7 @@
 #include "data/Recordset.h"
 #include "data/User.h"
 #include "masterdata/ModRate.h"
+#include "opening/OpeningPeriod.h"
 #include "periodend/CloseProcedure.h"
 #include "periodend/ProfitLoss.h"
 #include "report/GridModel.h"
@@ -73,6 +74,8 @@ void Session::Rename(const QString& name) {
 bool Session::IsOpen() const { return ModCommon::CurrentWrap() != nullptr && Database::Connection().IsOpen(); }
 
 int CurrentPeriod() { return ModAccountWrap::AccountWrap().GetCurrentRange(false); }
+
+ModCloseRules::Buttons Offered() { return ModCloseRules::ButtonsFor(CurrentPeriod(), Opening::FirstBookMonth()); }
 
 QDate PlausibleDate(WalkRng& rng, int year) {
   const int period = CurrentPeriod();
@@ -528,6 +531,7 @@ StepResult Close(WalkRng&, Session&) {
 StepResult Reopen(WalkRng&, Session&) {
   ModClose::NoCloseView view;
   const int current = CurrentPeriod();
+  if (!Offered().unClosing) return {QStringLiteral("period %1").arg(current - 1), QStringLiteral("not offered"), false, {}};
   const bool ok = ModClose::RunReopen(view, current);
   return {QStringLiteral("period %1").arg(current - 1), ok ? QStringLiteral("reopened") : QStringLiteral("not reopened"), ok, {}};
 }
@@ -655,6 +659,7 @@ StepResult Restore(WalkRng& rng, Session& session) {
 }
 
 StepResult NewYear(WalkRng& rng, Session& session) {
+  if (!Offered().createNew) return {QStringLiteral("from %1").arg(session.Year()), QStringLiteral("not offered"), false, {}};
   const ModNewYear::Outcome r = ModNewYear::Confirm(session.SetName());
   static const char* names[] = {"created", "refused", "declined", "failed"};
   StepResult result{QStringLiteral("from %1").arg(session.Year()), QString::fromLatin1(names[static_cast<int>(r)]), false, {}};

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "periodend/CloseRules.h"
 #include "tools/SeededRng.h"
 #include "walk/Walker.h"
 
@@ -74,6 +75,9 @@ StepResult RunStep(Op op, WalkRng& rng, Session& session);
 
 // The open year's current period (13 once December is closed).
 int CurrentPeriod();
+// What the month-end window offers now: a close, a reopen, the new year. A road it does not offer
+// is none a user has.
+ModCloseRules::Buttons Offered();
 // A date of the open year: mostly in the current period's month, else any month of the year.
 QDate PlausibleDate(WalkRng& rng, int year);
 

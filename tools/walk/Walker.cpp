@@ -141,18 +141,33 @@ std::vector<Draw> DrawWalk(quint64 seed, int count) {
   return steps;
 }
 
-QString Describe(const std::vector<Draw>& steps) {
+int StartMonth(quint64 seed) {
+  // Drawn apart from the steps, so that the seed's steps stay what they were.
+  WalkRng rng(seed ^ 0x5354415254ULL);
+  return rng.Chance(50) ? 1 : static_cast<int>(rng.Between(2, 12));
+}
+
+const QString kStart = QStringLiteral("start");
+
+QString Describe(const std::vector<Draw>& steps, int startMonth) {
   QStringList parts;
+  if (startMonth != 1) parts << kStart + QLatin1Char(':') + QString::number(startMonth);
   for (const Draw& d : steps) parts << QString::fromLatin1(OpName(d.op)) + QLatin1Char(':') + QString::number(d.value);
   return parts.join(QLatin1Char(' '));
 }
 
-std::optional<std::vector<Draw>> Parse(const QString& text) {
+std::optional<std::vector<Draw>> Parse(const QString& text, int* startMonth) {
   std::vector<Draw> steps;
+  if (startMonth) *startMonth = 1;
   for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QString name = part.section(QLatin1Char(':'), 0, 0);
     bool ok = false;
     const quint64 value = part.section(QLatin1Char(':'), 1).toULongLong(&ok);
+    if (name == kStart && steps.empty()) {
+      if (!ok || value < 1 || value > 12) return std::nullopt;
+      if (startMonth) *startMonth = static_cast<int>(value);
+      continue;
+    }
     const OpWeight* found = nullptr;
     for (const OpWeight& w : kOps)
       if (name == QLatin1String(w.name)) found = &w;
@@ -165,7 +180,7 @@ std::optional<std::vector<Draw>> Parse(const QString& text) {
 Outcome Run(const std::vector<Draw>& steps, const Options& options) {
   Outcome outcome;
   QDir(options.folder).removeRecursively();
-  if (!WalkSet::CopyInto(options.folder, &outcome.error)) {
+  if (!WalkSet::CopyInto(options.folder, &outcome.error, options.startMonth)) {
     outcome.failed = true;
     return outcome;
   }

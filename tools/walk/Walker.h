@@ -83,6 +83,8 @@ struct Draw {
 
 // A walk of `count` steps from `seed`.
 std::vector<Draw> DrawWalk(quint64 seed, int count);
+// The month the set of the walk of `seed` starts in: January about half the time, else a later one.
+int StartMonth(quint64 seed);
 
 // What one step did: what it was asked, how it ended ("done", "refused", "nothing", ...) and what
 // the program told the user meanwhile.
@@ -110,6 +112,8 @@ struct Options {
   QStringList rules;
   // Faults of these rules are let pass: a walk past a fault already known and owned elsewhere.
   QStringList without;
+  // The month the walk's set starts in (its opening position the month before's).
+  int startMonth = 1;
 };
 
 // Runs the steps on a fresh copy of the walk's set in `options.folder` and checks the invariants
@@ -121,10 +125,12 @@ Outcome Run(const std::vector<Draw>& steps, const Options& options);
 // while it keeps failing.
 std::vector<Draw> Shrink(const std::vector<Draw>& failing, const Outcome& outcome, const Options& options);
 
-// "Op:value" per step, one line, for a failure report and for a regression test's fixture.
-QString Describe(const std::vector<Draw>& steps);
-// The walk back from Describe's text; nothing when it does not read as one.
-std::optional<std::vector<Draw>> Parse(const QString& text);
+// "Op:value" per step, one line, for a failure report and for a regression test's fixture; led by
+// "start:M" when the set starts in a later month than January.
+QString Describe(const std::vector<Draw>& steps, int startMonth = 1);
+// The walk back from Describe's text, its start month into *startMonth (January when the text
+// names none); nothing when it does not read as one.
+std::optional<std::vector<Draw>> Parse(const QString& text, int* startMonth = nullptr);
 
 const char* OpName(Op op);
 

@@ -1,10 +1,11 @@
 // quorvane_walk: random walks over the books with their invariants checked after every step.
 //   quorvane_walk --seed N --steps M [--seeds K] [--folder DIR] [--without RULE]... [--verbose] [--no-shrink]
 //   quorvane_walk --replay "save:123 close:456 ..." [--folder DIR] [--without RULE]... [--verbose]
-// Walks seeds N .. N+K-1 (K = 1 unless given), M steps each, and prints per walk its steps and how
-// they ended. A failing walk prints its seed, the faults and the failing step, then the shortest
-// list of its steps found that still fails, in the form --replay takes. --without lets the faults of
-// a rule pass (one known and owned elsewhere, e.g. 固定资产). Exits 1 when any walk failed.
+// Walks seeds N .. N+K-1 (K = 1 unless given), M steps each, each on a set started in the month its
+// seed draws, and prints per walk its steps and how they ended. A failing walk prints its seed, the
+// faults and the failing step, then the shortest list of its steps found that still fails, in the
+// form --replay takes. --without lets the faults of a rule pass (one known and owned elsewhere, e.g.
+// 固定资产). Exits 1 when any walk failed.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -71,7 +72,7 @@ int main(int argc, char* argv[]) {
   if (options.folder.isEmpty()) options.folder = scratch.path() + QStringLiteral("/walk");
 
   if (!replay.isEmpty()) {
-    const auto walk = Walk::Parse(replay);
+    const auto walk = Walk::Parse(replay, &options.startMonth);
     if (!walk) return Usage();
     const Walk::Outcome outcome = Walk::Run(*walk, options);
     if (!options.verbose) PrintSteps(outcome);
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
   timer.start();
   for (quint64 s = seed; s < seed + static_cast<quint64>(seeds); ++s) {
     const std::vector<Walk::Draw> walk = Walk::DrawWalk(s, steps);
+    options.startMonth = Walk::StartMonth(s);
     const Walk::Outcome outcome = Walk::Run(walk, options);
     total += static_cast<long>(outcome.steps.size());
     for (const Walk::StepRecord& r : outcome.steps) ++outcomes[QString::fromLatin1(Walk::OpName(r.draw.op)) + QLatin1Char(' ') + r.outcome];
@@ -96,19 +98,21 @@ int main(int argc, char* argv[]) {
       return 1;
     }
     if (!outcome.failed) {
-      std::printf("seed %llu: %zu steps passed\n", static_cast<unsigned long long>(s), outcome.steps.size());
+      std::printf("seed %llu (start %d): %zu steps passed\n", static_cast<unsigned long long>(s), options.startMonth,
+                  outcome.steps.size());
       std::fflush(stdout);
       continue;
     }
     ++failed;
-    std::printf("seed %llu FAILED after step %d (%s):\n", static_cast<unsigned long long>(s), outcome.failedAt,
+    std::printf("seed %llu (start %d) FAILED after step %d (%s):\n", static_cast<unsigned long long>(s), options.startMonth,
+                outcome.failedAt,
                 Walk::OpName(walk[static_cast<size_t>(outcome.failedAt)].op));
     PrintFaults(outcome);
     if (shrink) {
       const std::vector<Walk::Draw> shortest = Walk::Shrink(walk, outcome, options);
       const Walk::Outcome again = Walk::Run(shortest, options);
       std::printf("shortest failing steps (%zu of %d):\n  --replay \"%s\"\n", shortest.size(), outcome.failedAt + 1,
-                  qPrintable(Walk::Describe(shortest)));
+                  qPrintable(Walk::Describe(shortest, options.startMonth)));
       PrintSteps(again);
       PrintFaults(again);
     }
