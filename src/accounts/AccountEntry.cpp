@@ -39,7 +39,7 @@ Check Refuse(const QString& text, Focus focus) {
 // A database failure of the save, told and logged.
 Save Failed() {
   ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
-  ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
+  ModCommon::ShowMsg(ModCommon::GenericFailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
                                             QStringLiteral("frmAccountantEdit")),
                      Msg::OKOnly);
   return {SaveResult::Failed, Focus::None};

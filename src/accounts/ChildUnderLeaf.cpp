@@ -186,7 +186,7 @@ AddResult InsertAccountWithMoves(const ClsAccount& account) {
   const QString code = account.AccountCode();
   const auto fail = [] {
     ModLog::WriteErrorLog(ModLog::ErrorLine(QStringLiteral("frmAccountantEdit"), Database::LastError()));
-    ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
+    ModCommon::ShowMsg(ModCommon::GenericFailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
                                               QStringLiteral("frmAccountantEdit")),
                        Msg::OKOnly);
     return AddResult::Failed;

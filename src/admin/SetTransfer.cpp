@@ -29,6 +29,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/ProgramFolder.h"
+#include "data/TypedPasswords.h"
 #include "data/Volumes.h"
 #include "data/WorkNames.h"
 #include "data/YearSchema.h"
@@ -79,9 +80,16 @@ bool ClearPlace(const QString& to, QString* why) {
 
 bool CopyDatabase(const QString& from, const QString& to, QString* why, ModBackup::YearCopy* year) {
   if (!ClearPlace(to, why)) return false;
+  QString reason;
+  // A copy of the configuration database goes where the program no longer guards it: an export, a
+  // safety copy a user may put back. Passwords an older release kept as typed, which the start
+  // could not rewrite, are rewritten in the file itself first, so that no copy holds one even for
+  // a moment; whoever puts the copy back still logs on with his password.
+  if (ModBackup::SamePlace(from, ProgramFolder::ConfigDbPath()) && !TypedPasswords::HashAllIn(from, &reason)) {
+    return Fail(why, from + QStringLiteral(": ") + reason);
+  }
   // The program's own file, which another copy of the program may be writing: the engine's read
   // lock holds it still while it is copied, where two readings of its bytes might never agree.
-  QString reason;
   DbConnection source;
   if (!source.Open(from)) return Fail(why, from + QStringLiteral(": ") + source.LastError());
   // The file is judged only in its copy: until then its log is not played into it, and a copy

@@ -26,7 +26,9 @@ bool CopyFolder(const QString& from, const QString& to, QString* why = nullptr);
 // which reads the file as it stands at one moment however the other copies of the program write
 // it meanwhile, checked, renamed over `to`. A log left beside `to` is settled first. Nobody may have
 // `to` open. `year`, when given, says `from` is a year file, whose copy is judged as one
-// (ModBackup::YearCopy).
+// (ModBackup::YearCopy). The configuration database is copied with no password kept as typed: any
+// such password is rewritten as its hash in `from` itself first (TypedPasswords), and the copy is
+// refused when that fails.
 bool CopyDatabase(const QString& from, const QString& to, QString* why = nullptr, ModBackup::YearCopy* year = nullptr);
 
 // A further judgement of a sound copy, whole by itself at `copy`, before it takes its place at

@@ -99,6 +99,11 @@ QString FailureText(const QString& own, const QString& where, const QString& set
   return line.isEmpty() ? own : own + QStringLiteral("\r\n") + line;
 }
 
+QString GenericFailureText(const QString& generic, const QString& where) {
+  if (Database::LastFailureKind() != DbFailure::Busy) return FailureText(generic, where);
+  return SetLine(where, QString());
+}
+
 QString ReadFailureText(const QString& own, const QString& where) {
   const QString engine = Database::LastError();
   // The engine's words on a damaged year tell the user nothing he can act on; the remedy does.

@@ -51,6 +51,12 @@ QString FailureText(const QString& own, const QString& where, const QString& set
 // to the error log under `where`.
 QString ReadFailureText(const QString& own, const QString& where);
 
+// The failure of an operation whose own text is a generic one ("数据库错误。",
+// "执行数据库操作时程序发生内部错误！"), which would take for the program's fault what another program
+// did: where another program held the set's file past the wait, the set in use alone
+// (SetInUseText), logged under `where`; otherwise FailureText(generic, where).
+QString GenericFailureText(const QString& generic, const QString& where);
+
 // Whether the last database failure was the set's file itself (held by another program, gone,
 // changed under a reading, damaged, not to be read safely, unsettled, or opened read-only), which the
 // operation's own text tells (FailureText) rather than an internal error.

@@ -19,6 +19,7 @@
 #include "data/Messages.h"
 #include "data/ModLog.h"
 #include "data/OwnTables.h"
+#include "data/TypedPasswords.h"
 #include "data/WorkNames.h"
 #include "data/YearSchema.h"
 #include "platform/Clock.h"
@@ -315,15 +316,23 @@ struct SafetyCopies {
   QStringList unsound;
 };
 
-SafetyCopies SafetyCopiesOf(const QString& path, const Role& role) {
+// Every finished safety copy of the program's database at `path`, newest first.
+QStringList SafetyCopyFiles(const QString& path) {
   const QDir backups(BackupFolder());
   const QFileInfo file(path);
   const QString relative = file.dir().dirName() + QLatin1Char('/') + file.fileName();
-  SafetyCopies found;
+  QStringList copies;
   for (const QString& stamp : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
     if (WorkNames::IsSafetyCopyBuilding(stamp)) continue;
     const QString copy = backups.filePath(stamp + QLatin1Char('/') + relative);
-    if (!QFileInfo(copy).isFile()) continue;
+    if (QFileInfo(copy).isFile()) copies << copy;
+  }
+  return copies;
+}
+
+SafetyCopies SafetyCopiesOf(const QString& path, const Role& role) {
+  SafetyCopies found;
+  for (const QString& copy : SafetyCopyFiles(path)) {
     QString why;
     if (IsSoundCopyOf(copy, role, &why)) {
       found.sound = copy;
@@ -333,6 +342,24 @@ SafetyCopies SafetyCopiesOf(const QString& path, const Role& role) {
     found.unsound << copy;
   }
   return found;
+}
+
+// Rewrites the passwords kept as typed in the configuration database and in the copies of it the
+// converter's safety copies keep, which an older release made with them as they were: a user who
+// puts such a copy back still logs on with his password, now checked against its hash. A copy
+// that is not sound is left as it is, its damage told where it is offered. Each failure is logged
+// and tried again at the next start.
+void HashTypedPasswords() {
+  const auto hash = [](const QString& path) {
+    if (QString why; !TypedPasswords::HashAllIn(path, &why)) {
+      LogRepair(kConfig.title + Native(path) + QStringLiteral("中按原样保存的密码未能改为散列值（") + why +
+                QStringLiteral("），下次启动时再改。"));
+    }
+  };
+  hash(ConfigDbPath());
+  for (const QString& copy : SafetyCopyFiles(ConfigDbPath())) {
+    if (QString why; IsSoundCopyOf(copy, kConfig, &why)) hash(copy);
+  }
 }
 
 enum class Outcome { Kept, Made, Filled, MadeAgain };
@@ -636,6 +663,10 @@ bool Prepare(QString* error, Repairs* repairs) {
     done.notices << notice;
     ModCommon::ShowMsg(notice, Msg::OKOnly + Msg::Exclamation);
   }
+  // Passwords an older release kept as typed leave the file at the first start that can write it.
+  // One that cannot (another program holds the file) leaves them to the next start, and to each
+  // user's own logon, which rewrites his row as well; the logon works either way.
+  HashTypedPasswords();
   return EnsureDatabase(TemplateDbPath(), kTemplate, done, error).has_value() &&
          EnsureDatabase(StatisticsDbPath(), kStatistics, done, error).has_value();
 }

@@ -62,6 +62,10 @@ mode_t KeepPrivate();
 // below it (DB, Logs, Back, Backup, upload, Update, DownLoad, bill, Dat, CWBB). Nothing is said
 // unless a file cannot be narrowed; then the user is told which, the start goes on, and the next
 // start tries again.
+//
+// Every password the configuration database still keeps as typed (an older release's) is then
+// rewritten as its hash, all in one write (TypedPasswords); where that write fails it is logged and
+// the start goes on, the next start trying again.
 bool Prepare(QString* error = nullptr, Repairs* repairs = nullptr);
 
 // Brings an account-set year file, open on `db`, up to the template scripts this program carries:

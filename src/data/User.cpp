@@ -1,5 +1,6 @@
 #include "data/User.h"
 
+#include "data/ConnectionTransaction.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
 #include "data/SharedTransaction.h"
@@ -19,33 +20,6 @@ ClsUser UserFromRow(const Recordset& rows, bool withFlags) {
   }
   return user;
 }
-
-// Undoes a side connection's transaction unless it was committed, whichever way the logon leaves.
-class UserRowTransaction {
- public:
-  explicit UserRowTransaction(DbConnection& db) : db_(db) {
-    open_ = db_.Begin();
-    if (!open_) Database::NoteFailure(db_);
-  }
-  ~UserRowTransaction() {
-    if (open_) db_.Rollback();
-  }
-  UserRowTransaction(const UserRowTransaction&) = delete;
-  UserRowTransaction& operator=(const UserRowTransaction&) = delete;
-  bool IsOpen() const { return open_; }
-  bool Commit() {
-    if (!open_) return false;
-    open_ = false;
-    if (db_.Commit()) return true;
-    Database::NoteFailure(db_);
-    db_.Rollback();
-    return false;
-  }
-
- private:
-  DbConnection& db_;
-  bool open_ = false;
-};
 
 // Inside the caller's transaction on `db`: checks the typed password against the row with this id
 // (and this name, where given) and rewrites a password kept as typed. *stored gets what the row
@@ -155,7 +129,7 @@ bool ClsUser::SetDefault(qint64 userId) {
 ClsUser::LogOnResult ClsUser::LogOn(const QString& userId, const QString& typed, ClsUser* loggedOn) {
   auto config = Database::GetTemplateConnect(Database::ConfigKind);
   if (!config) return LogOnResult::Failed;
-  UserRowTransaction transaction(*config);
+  ConnectionTransaction transaction(*config);
   if (!transaction.IsOpen()) return LogOnResult::Failed;
   QString stored;
   const LogOnResult checked = CheckUserRow(*config, userId, QString(), typed, &stored);

@@ -95,7 +95,7 @@ DeleteResult DeleteCurrency(const QString& serial) {
     const QString where = QStringLiteral("ModRateEntry.DeleteCurrency");
     // A damaged year is told in its own words, not as the program's fault.
     if (!ModCommon::ToldDamage(where))
-      ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"), where), Msg::OKOnly);
+      ModCommon::ShowMsg(ModCommon::GenericFailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"), where), Msg::OKOnly);
     return DeleteResult::Failed;
   };
   // A use that cannot be read is no use: the delete fails, and says why.

@@ -35,7 +35,7 @@ void LogFailure() { ModLog::WriteErrorLog(QStringLiteral("MonthClose\t") + Datab
 
 Result Fail(int range) {
   LogFailure();
-  ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("数据库错误。"), QStringLiteral("MonthClose")),
+  ModCommon::MsgBox(ModCommon::GenericFailureText(QStringLiteral("数据库错误。"), QStringLiteral("MonthClose")),
                     Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
   return {Outcome::Failed, range, {}};
 }

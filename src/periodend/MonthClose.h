@@ -20,8 +20,9 @@ enum class Outcome {
   Refused,        // reopen of a period that is not the year's last closed one, or lies before the
                   // start month (its rows are the opening balances): nothing written, nothing shown
   NotAllowed,     // the user's role may not close or reopen: "您没有该操作的权限。" shown, nothing written
-  Failed,         // a query or the transaction failed: rolled back, "数据库错误。" shown (by the
-                  // close's posting check: its "程序发生内部错误！" alone)
+  Failed,         // a query or the transaction failed: rolled back, "数据库错误。" shown (the set
+                  // in use alone where another program held it past the wait; by the close's
+                  // posting check: its "程序发生内部错误！" alone)
 };
 
 struct Result {
@@ -60,7 +61,8 @@ std::optional<bool> IsProfitLoss(int range);
 // with "由于<y>年<p>期尚有未过账的凭证，所以无法进行结账。" when a voucher of the month is not
 // posted; otherwise, in one transaction, replaces the period's rows
 // in TBL_Rest and TBL_FZHSRest and marks the period closed. Any failure rolls back, shows
-// "数据库错误。" (warning, "错误信息") and leaves the period open; a posting check that cannot read
+// "数据库错误。" (warning, "错误信息"; the set in use alone where another program held it past the
+// wait) and leaves the period open; a posting check that cannot read
 // the vouchers shows only its own message. The completion message is the window's to show.
 Result Close(int range, CarryForward carry = CarryForward::Unjudged,
              Depreciation depreciation = Depreciation::Unjudged);
@@ -69,7 +71,8 @@ Result Close(int range, CarryForward carry = CarryForward::Unjudged,
 // when a later period is closed): its rows in TBL_Rest and TBL_FZHSRest
 // go, the vouchers dated in its month return to state 1 with an empty poster, the period is
 // marked open and fully depreciated asset cards step back one used month. Any failure rolls
-// back, shows "数据库错误。" and leaves the period closed, as does a failure to read whether the next
+// back, shows "数据库错误。" (the set in use alone where another program held it past the wait)
+// and leaves the period closed, as does a failure to read whether the next
 // period is closed. "反结账成功。" is the window's to show.
 Result Reopen(int range);
 

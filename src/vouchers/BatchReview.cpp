@@ -5,6 +5,7 @@
 
 #include "accountsets/AccountWrap.h"
 #include "admin/Rights.h"
+#include "data/BusyText.h"
 #include "data/DamagedSet.h"
 #include "data/Database.h"
 #include "data/User.h"
@@ -54,7 +55,11 @@ Result Failed(DbConnection& db) {
   }
   Result result;
   result.outcome = Result::Outcome::Failed;
-  result.message = QStringLiteral("执行数据库操作时程序发生内部错误！") + kLineEnd + db.LastError();
+  const QString generic = QStringLiteral("执行数据库操作时程序发生内部错误！");
+  // Another program holding the set is told as such; the engine's words would only blame this one.
+  result.message = Database::LastFailureKind() == DbFailure::Busy
+                       ? ModCommon::GenericFailureText(generic, QStringLiteral("BatchReview"))
+                       : generic + kLineEnd + db.LastError();
   return result;
 }
 

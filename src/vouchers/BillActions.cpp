@@ -36,6 +36,14 @@ const QString kDepreciationRefusal =
 // Every message of these commands: the warning icon, OK, "提示信息".
 void Warn(const QString& text) { ModCommon::ShowMsg(text, Msg::OKOnly + Msg::Exclamation); }
 
+// Said where another copy of the program deleted the voucher first; the lists still showing it
+// read the store again.
+Outcome TellGone() {
+  Warn(PeriodMoved::VoucherDeleted());
+  VoucherNotice::Announce();
+  return Outcome::Gone;
+}
+
 // A reviewed or posted voucher stays, except a machine voucher of a month that is still open: the
 // period-end run that made it may be run again.
 bool MayDelete(const ClsBillMaster& bill) {
@@ -113,6 +121,7 @@ struct Reversal {
     AlreadyReversed,  // id: the reversing voucher there is
     Unreadable,       // a read failed: an internal error to tell
     Told,             // a read failed and the set's own question has told the user
+    Gone,             // another copy deleted the voucher first
     Failed,           // the write failed
   };
   Step step = Step::Failed;
@@ -130,7 +139,9 @@ Reversal ReverseInTransaction(qint32 masterId, const ClsUser& user) {
   // voucher twice, for "no machine voucher" reverse what its run makes again.
   const std::optional<bool> stored = ModBill::IsBillExistChecked(masterId);
   if (!stored) return unreadable;
-  if (!*stored) return refused(QStringLiteral("该凭证还没有保存，无法冲销。"));
+  // The command is offered on a voucher shown as stored and posted: gone, another copy deleted it
+  // since, and no retry can reverse it.
+  if (!*stored) return {Reversal::Step::Gone, {}, 0};
   const std::optional<ClsBillMaster> source = ModBill::GetBill(masterId);
   if (!source) return unreadable;
   if (ModBill::IsMachineBillTag(source->Checked)) return refused(QStringLiteral("该凭证是机制凭证，无法冲销。"));
@@ -203,11 +214,7 @@ Outcome DeleteBill(qint32 masterId) {
     case Deletion::Step::Refused:
       Warn(deletion.refusal);
       return Outcome::Refused;
-    case Deletion::Step::Gone:
-      Warn(PeriodMoved::VoucherDeleted());
-      // The lists still showing it read the store again.
-      VoucherNotice::Announce();
-      return Outcome::Gone;
+    case Deletion::Step::Gone: return TellGone();
     case Deletion::Step::Failed: break;
   }
   Warn(ModCommon::FailureText(failed, QStringLiteral("BillActions.DeleteBill")));
@@ -228,11 +235,15 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user) {
     return {Outcome::Failed, false, QString()};
   }
   const std::optional<ClsBillMaster>& bill = *read;
+  // The command is offered on a voucher shown as stored: gone, another copy deleted it since.
+  if (!bill) return {TellGone(), false, QString()};
   // A machine voucher's tag is no reviewer: neither command applies to it.
-  if (!bill || ModBill::IsMachineTag(bill->Checked)) return {};
+  if (ModBill::IsMachineTag(bill->Checked)) return {};
   if (bill->Status == 0) {
     QString reason;
-    if (!ModBill::CheckBill(masterId, user, reason)) {
+    const ModBill::ReviewStep step = ModBill::ReviewBill(masterId, user, reason);
+    if (step == ModBill::ReviewStep::Gone) return {TellGone(), false, QString()};
+    if (step != ModBill::ReviewStep::Reviewed) {
       if (Database::LastFailureKind() != DbFailure::None) ModCommon::ShowStatementFailure();
       Warn(ModCommon::FailureText(QStringLiteral("凭证审核失败，") + reason + QStringLiteral("请重试。"),
                                   QStringLiteral("BillActions.DoCheck")));
@@ -279,6 +290,7 @@ ReverseResult DoModify(qint32 masterId, const ClsUser& user) {
       ModCommon::ShowInternalError();
       return {Outcome::Failed, 0};
     case Reversal::Step::Told: return {Outcome::Failed, 0};
+    case Reversal::Step::Gone: return {TellGone(), 0};
     case Reversal::Step::Failed: break;
   }
   Warn(ModCommon::FailureText(QStringLiteral("插入冲销凭证出错，请重试。"), QStringLiteral("BillActions.DoModify")));

@@ -36,7 +36,9 @@ Outcome DeleteBill(qint32 masterId);
 // Review when the stored voucher is entered, take the review back when it is reviewed; a posted
 // or machine voucher is left alone (Nothing). Messages: "凭证审核成功。", "凭证审核失败，" + reason +
 // "请重试。", "凭证取消审核成功。", "凭证取消审核失败，请重试。" (also when the user is neither the
-// reviewer nor a supervisor).
+// reviewer nor a supervisor). The command is offered on a voucher shown as stored: one no longer
+// stored, before or inside the review's transaction, was deleted by another copy of the program,
+// "该凭证已被其它程序删除。" (Gone).
 struct ReviewResult {
   Outcome outcome = Outcome::Nothing;
   bool reviewedNow = false;  // the voucher is reviewed after the command
@@ -52,6 +54,8 @@ ReviewResult DoCheck(qint32 masterId, const ClsUser& user);
 // voucher already reversed (refused with "该凭证已有冲销凭证，无法冲销。") the existing one. A fixed-asset
 // card's acquisition or disposal voucher is refused ("该凭证是固定资产凭证，不能冲销。"), and so is a
 // depreciation voucher, which its month's run replaces instead ("该凭证是计提折旧凭证，不能冲销。…").
+// The command is offered on a voucher shown as stored and posted: one no longer stored was deleted
+// by another copy of the program, "该凭证已被其它程序删除。" (Gone).
 struct ReverseResult {
   Outcome outcome = Outcome::Nothing;
   qint32 showId = 0;  // 0: the window keeps what it shows

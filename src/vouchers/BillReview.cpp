@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/SharedTransaction.h"
 #include "data/User.h"
+#include "periodend/PeriodMoved.h"
 #include "platform/StepPoints.h"
 #include "vouchers/BillLoad.h"
 #include "vouchers/BillText.h"
@@ -17,17 +18,23 @@ const QString kMachinePrefix = QStringLiteral("机制");
 
 }  // namespace
 
-bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText) {
+ReviewStep ReviewBill(qint32 masterId, const ClsUser& user, QString& errorText) {
   // The voucher is judged (who entered it, its state) and reviewed in one transaction begun as the
   // writer: another copy of the program may delete it, and store another voucher under its id,
   // between a read and a later write.
   // Without the transaction (another program holds the set) the voucher is still read, to be named.
   SharedTransaction transaction;
-  const std::optional<ClsBillMaster> bill = GetBill(masterId);
-  if (!bill) return false;
-  if (!MayReview(bill->Enter, user)) {
-    errorText += VoucherName(*bill) + QStringLiteral("凭证的制表人与审核人是同一人，审核失败，请使用另外用户审核。") + kLineEnd;
-    return false;
+  const std::optional<std::optional<ClsBillMaster>> read = ReadBill(masterId);
+  if (!read) return ReviewStep::Failed;
+  // Another copy deleted it since the window showed it: a retry can never succeed.
+  if (!*read) {
+    errorText += PeriodMoved::VoucherDeleted() + kLineEnd;
+    return ReviewStep::Gone;
+  }
+  const ClsBillMaster& bill = **read;
+  if (!MayReview(bill.Enter, user)) {
+    errorText += VoucherName(bill) + QStringLiteral("凭证的制表人与审核人是同一人，审核失败，请使用另外用户审核。") + kLineEnd;
+    return ReviewStep::Refused;
   }
   Platform::StepDone("voucher review checked");
   const bool changed = transaction.IsOpen() &&
@@ -35,13 +42,17 @@ bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText) {
                                                           "WHERE VCH_MasterId = ? AND VCH_Status = 0 AND "
                                                           "substr(ifnull(VCH_Checked, ''), 1, 2) <> ?"),
                                            transaction.Connection(), {user.UserName, masterId, kMachinePrefix}) > 0;
-  if (changed && transaction.Commit()) return true;
+  if (changed && transaction.Commit()) return ReviewStep::Reviewed;
   // Read inside the write: a voucher no longer entered was reviewed or posted by another copy since
   // the window listed it, and a retry can never succeed.
-  const bool movedOn = transaction.IsOpen() && bill->Status != 0;
-  errorText += QStringLiteral("审核") + VoucherName(*bill) +
+  const bool movedOn = transaction.IsOpen() && bill.Status != 0;
+  errorText += QStringLiteral("审核") + VoucherName(bill) +
                (movedOn ? QStringLiteral("凭证失败：该凭证已被其它程序审核或记账。") : QStringLiteral("凭证失败。")) + kLineEnd;
-  return false;
+  return ReviewStep::Failed;
+}
+
+bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText) {
+  return ReviewBill(masterId, user, errorText) == ReviewStep::Reviewed;
 }
 
 bool CancelCheckBill(qint32 masterId, const ClsUser& user) {

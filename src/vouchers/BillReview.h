@@ -10,15 +10,19 @@ class ClsUser;
 namespace ModBill {
 
 // Sets the voucher reviewed with the user as reviewer. A user who is not a supervisor (role 4)
-// may not review a voucher they entered: false, and one line ending in "\r\n" is appended to
+// may not review a voucher they entered: Refused, and one line ending in "\r\n" is appended to
 // `errorText` ("2009-04期间的收-12凭证的制表人与审核人是同一人，审核失败，请使用另外用户审核。").
-// A failed or empty update appends "审核2009-04期间的收-12凭证失败。". A voucher that is not
-// stored gives false and leaves the text as it was. Callers reviewing many vouchers pass one
-// text to every call and show it at the end. Only an entered voucher (state 0) is changed, never
-// a machine voucher (VCH_Checked begins "机制": review would overwrite its tag); either counts as
-// a failed update, so a window showing an older state never reviews a reviewed or posted voucher.
-// The voucher is judged and written in one transaction; nothing is shown (a failed statement is
-// the last database failure).
+// A failed or empty update appends "审核2009-04期间的收-12凭证失败。" (Failed). A voucher no longer
+// stored (another copy of the program deleted it) appends "该凭证已被其它程序删除。" (Gone): no retry
+// could review it. A voucher that cannot be read appends nothing (Failed; the last database failure
+// says why). Callers reviewing many vouchers pass one text to every call and show it at the end.
+// Only an entered voucher (state 0) is changed, never a machine voucher (VCH_Checked begins
+// "机制": review would overwrite its tag); either counts as a failed update, so a window showing
+// an older state never reviews a reviewed or posted voucher. The voucher is judged and written in
+// one transaction; nothing is shown (a failed statement is the last database failure).
+enum class ReviewStep { Reviewed, Refused, Gone, Failed };
+ReviewStep ReviewBill(qint32 masterId, const ClsUser& user, QString& errorText);
+// ReviewBill, true when Reviewed.
 bool CheckBill(qint32 masterId, const ClsUser& user, QString& errorText);
 // Back to entered, reviewer cleared, for the reviewer or a supervisor (MayUnreview). Only a
 // reviewed voucher (state 1) that is no machine voucher changes: never a posted one, never a tag.

@@ -149,7 +149,7 @@ void Tell(Notice notice) {
       // The executor's own report first, then the posting's; a set another program holds, or one
       // gone from under this one, is told once, by the posting's.
       ModCommon::ShowStatementFailure();
-      ModCommon::MsgBox(ModCommon::FailureText(QStringLiteral("数据库错误。"), QStringLiteral("ModPosting")),
+      ModCommon::MsgBox(ModCommon::GenericFailureText(QStringLiteral("数据库错误。"), QStringLiteral("ModPosting")),
                         Msg::OKOnly + Msg::Exclamation, QStringLiteral("错误信息"));
       break;
   }

@@ -45,7 +45,8 @@ enum class Notice {
   InternalError,  // the year could not be read: "程序发生内部错误！"
   NotAllowed,     // the user's role may not post: "您没有该操作的权限。"
   BeforePeriod,   // "由于本日在当前会计期间起始日期之前，所以无法进行过账。"
-  DatabaseError,  // the statement failed: "数据库错误。"
+  DatabaseError,  // the statement failed: "数据库错误。" (the set in use alone where another
+                  // program held it past the wait)
 };
 
 // The tagged posting as one step of a caller's transaction: it writes without a word and holds

@@ -12,6 +12,7 @@
 #include "admin/Config.h"
 #include "admin/Installation.h"
 #include "data/Database.h"
+#include "data/Passwords.h"
 #include "data/ProgramFolder.h"
 #include "support/TempProgramFolder.h"
 
@@ -63,8 +64,11 @@ TEST_F(ConfigTest, AnEarlierConfigurationDatabaseGetsTheRowAtTheNextStart) {
   EXPECT_EQ(ConfigRows::Rows(), QStringList{QStringLiteral("1|")});
   auto config = Database::GetTemplateConnect(Database::ConfigKind);
   ASSERT_TRUE(config);
-  EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=4"), *config).ToString(),
-            QStringLiteral("kept"));
+  // The user's password is kept, no longer as typed: the same one logs on.
+  EXPECT_EQ(Passwords::Check(
+                Database::GetTemplateValue(QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=4"), *config).ToString(),
+                QStringLiteral("kept")),
+            Passwords::Verdict::Right);
 }
 
 TEST_F(ConfigTest, WhatIsSavedIsReadBackExactly) {

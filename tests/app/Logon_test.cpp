@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-
 #include "admin/Users.h"
 #include "app/Logon.h"
 #include "data/Database.h"
@@ -9,6 +7,7 @@
 #include "data/ProgramFolder.h"
 #include "data/User.h"
 #include "support/AppTestFolder.h"
+#include "support/FilesHolding.h"
 #include "support/GoneConfiguration.h"
 
 namespace {
@@ -66,20 +65,8 @@ class LogonAttempts : public AppTestFolder {
               1);
   }
   // The files below the program folder (the configuration database and its log among them) that
-  // hold the text in either encoding the program could write it in.
-  QStringList FilesHolding(const QString& text) const {
-    QStringList holding;
-    const QByteArray utf8 = text.toUtf8();
-    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    QDirIterator files(Root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-      QFile file(files.next());
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      const QByteArray bytes = file.readAll();
-      if (bytes.contains(utf8) || bytes.contains(utf16)) holding << file.fileName();
-    }
-    return holding;
-  }
+  // hold the text.
+  QStringList FilesHolding(const QString& text) const { return ::FilesHolding(Root(), text); }
 };
 
 TEST_F(LogonAttempts, APasswordSavedThroughTheEditorIsNowhereInTheFilesAndLogsOn) {

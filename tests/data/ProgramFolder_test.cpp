@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "data/DbConnection.h"
 #include "data/Messages.h"
+#include "data/Passwords.h"
 #include "data/ProgramFolder.h"
 #include "data/YearSchema.h"
 #include "support/EnvironmentOverride.h"
@@ -112,9 +113,12 @@ TEST_F(ProgramFolderTest, PreparingAgainKeepsWhatIsThere) {
   config = Database::GetTemplateConnect(Database::ConfigKind);
   ASSERT_TRUE(config);
   EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT count(*) FROM TBL_User"), *config).ToInt(), 4);
-  EXPECT_EQ(Database::GetTemplateValue(QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=4"), *config)
-                .ToString(),
-            QStringLiteral("secret"));
+  // The password is kept, no longer as typed: the same one logs on.
+  EXPECT_EQ(Passwords::Check(Database::GetTemplateValue(QStringLiteral("SELECT USR_Pwd FROM TBL_User WHERE USR_Id=4"),
+                                                        *config)
+                                 .ToString(),
+                             QStringLiteral("secret")),
+            Passwords::Verdict::Right);
 }
 
 // A close copies the operation log into upload/ and takes a missing folder for an unreachable

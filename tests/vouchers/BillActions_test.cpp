@@ -332,9 +332,10 @@ TEST_F(BillReviewActionTest, APostedOrMachineVoucherIsNeverReviewedNorUnreviewed
   EXPECT_EQ(notices, 0);
 }
 
-TEST_F(BillReviewActionTest, AVoucherNotStoredIsNothingToReview) {
-  EXPECT_EQ(BillActions::DoCheck(2, User(QStringLiteral("李四"), ClsUser::Reviewer)).outcome, Outcome::Nothing);
-  EXPECT_TRUE(prompter.Texts().isEmpty());
+// The review is offered on a voucher shown as stored: one no longer stored was deleted by another copy.
+TEST_F(BillReviewActionTest, AVoucherNoLongerStoredIsToldDeletedByAnotherCopy) {
+  EXPECT_EQ(BillActions::DoCheck(2, User(QStringLiteral("李四"), ClsUser::Reviewer)).outcome, Outcome::Gone);
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("该凭证已被其它程序删除。")});
 }
 
 }  // namespace

@@ -221,7 +221,8 @@ TEST_F(BillReverseTest, ASecondReversalShowsTheFirstAndAReversalIsNeverReversed)
   } cases[] = {
       {1, BillActions::Outcome::Refused, 2, "该凭证已有冲销凭证，无法冲销。"},
       {2, BillActions::Outcome::Refused, 0, "该凭证已是冲销凭证，无法冲销。"},
-      {99, BillActions::Outcome::Refused, 0, "该凭证还没有保存，无法冲销。"},
+      // Shown as stored and posted, it can only have been deleted by another copy since.
+      {99, BillActions::Outcome::Gone, 0, "该凭证已被其它程序删除。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -232,7 +233,8 @@ TEST_F(BillReverseTest, ASecondReversalShowsTheFirstAndAReversalIsNeverReversed)
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8(c.message)});
   }
   EXPECT_EQ(Count(QStringLiteral("TBL_BillMaster")), 2);
-  EXPECT_EQ(notices, 1);
+  // The reversal made, and the lists told to drop the voucher another copy deleted.
+  EXPECT_EQ(notices, 2);
 }
 
 TEST_F(BillReverseTest, AFailedWriteStoresNeitherTheVoucherNorItsItems) {

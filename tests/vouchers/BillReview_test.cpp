@@ -63,8 +63,10 @@ TEST_F(BillReviewTest, NamesWithAnApostropheSaveAndReview) {
 
 TEST_F(BillReviewTest, AVoucherNotStoredOrAFailedUpdate) {
   QString errors = QStringLiteral("earlier\r\n");
-  EXPECT_FALSE(ModBill::CheckBill(1, User(QStringLiteral("李四"), ClsUser::Reviewer), errors));
-  EXPECT_EQ(errors, QStringLiteral("earlier\r\n"));
+  // Listed, and deleted by another copy since: no retry could review it.
+  EXPECT_EQ(ModBill::ReviewBill(1, User(QStringLiteral("李四"), ClsUser::Reviewer), errors), ModBill::ReviewStep::Gone);
+  EXPECT_EQ(errors, QStringLiteral("earlier\r\n该凭证已被其它程序删除。\r\n"));
+  errors = QStringLiteral("earlier\r\n");
 
   StoreReceipt12(QStringLiteral("张三"));
   Exec(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON TBL_BillMaster BEGIN SELECT RAISE(ABORT, 'x'); END"));

@@ -1,6 +1,7 @@
 // Another program holds a write transaction on the set's file longer than the engine waits: each
-// operation refused for it says so, its own text first and the set in use on a second line, and
-// keeps the reason in the error log.
+// operation refused for it says so, its own text first and the set in use on a second line (the set
+// in use alone where its own text would only be a database error), and keeps the reason in the
+// error log.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,7 +55,7 @@ struct BusyCase {
   const char* what;
   std::function<void(BusySetTest&)> arrange;  // before the other program takes its lock
   std::function<void(BusySetTest&)> run;
-  const char* text;  // the operation's own text; the set in use follows on a second line
+  const char* text;  // the operation's own text, the set in use on a second line; none: that line alone
   const char* before = nullptr;  // what the operation says first, where it asks or reports first
 };
 
@@ -71,7 +72,8 @@ TEST_P(BusyRefusal, SaysTheSetIsInUseOnItsSecondLineAndLogsWhy) {
   }
   QStringList expected;
   if (c.before) expected << QString::fromUtf8(c.before);
-  expected << QString::fromUtf8(c.text) + QStringLiteral("\r\n账套【演示】被其它程序使用，请关闭后重试。");
+  const QString inUse = QStringLiteral("账套【演示】被其它程序使用，请关闭后重试。");
+  expected << (c.text ? QString::fromUtf8(c.text) + QStringLiteral("\r\n") + inUse : inUse);
   EXPECT_EQ(prompter.Texts(), expected) << prompter.Texts().join(u'|').toStdString();
   EXPECT_TRUE(ReadLines(QStringLiteral("Logs/20090331.log")).join(u'\n').contains(QStringLiteral("另一程序占用账套文件")));
 }
@@ -83,11 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](BusySetTest& t) { EXPECT_FALSE(t.SaveTyped()); }, "新建保存失败，请重试。"},
         BusyCase{"the month close", [](BusySetTest&) {},
                  [](BusySetTest&) { EXPECT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Failed); },
-                 "数据库错误。"},
+                 nullptr},
         BusyCase{"the reopen",
                  [](BusySetTest&) { ASSERT_EQ(MonthClose::Close(1).Status, MonthClose::Outcome::Done); },
                  [](BusySetTest&) { EXPECT_EQ(MonthClose::Reopen(1).Status, MonthClose::Outcome::Failed); },
-                 "数据库错误。"},
+                 nullptr},
         // Sales of 100 on account leave 5101 a balance to carry into 3131.
         BusyCase{"the carry-forward",
                  [](BusySetTest&) { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100); },
@@ -101,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](BusySetTest&) {
                    EXPECT_EQ(ModPosting::PostCurrentPeriod(ModPosting::ClosedYear::PostTwelve), ModPosting::Result::Failed);
                  },
-                 "数据库错误。"},
+                 nullptr},
         BusyCase{"a voucher's review",
                  [](BusySetTest&) { StoreTwoLineVoucher(7, kTransfer, 7, QDate(2009, 1, 20), "1131", "5101", 100); },
                  [](BusySetTest&) {

@@ -22,6 +22,8 @@
 #include "entry/SmartVoucher.h"
 #include "entry/TemplateSamples.h"
 #include "masterdata/CustomerEntry.h"
+#include "data/OtherProgram.h"
+#include "data/ProgramFolder.h"
 #include "periodend/MonthClose.h"
 #include "support/CaseNames.h"
 #include "support/PauseAtStep.h"
@@ -379,10 +381,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [](WritersTest&) {
                   return BillActions::DoCheck(7, *ModCommon::CurrentUser()).outcome == BillActions::Outcome::Done;
                 },
-                [](WritersTest&, bool deleted, bool reviewed) {
+                [](WritersTest& t, bool deleted, bool reviewed) {
                   EXPECT_TRUE(deleted);
                   EXPECT_FALSE(reviewed);
                   EXPECT_EQ(WritersTest::Status(7), -1);
+                  // No retry could review it.
+                  EXPECT_EQ(t.Told(), QStringList{QStringLiteral("该凭证已被其它程序删除。")});
                 }},
         // A batch review holds the voucher while a delete comes: the delete finds it reviewed.
         Pairing{"review then delete", [](WritersTest& t) { t.StoreSale(); t.AnswerNext(Msg::OK); },
@@ -778,6 +782,58 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(t.Told(), QStringList{QStringLiteral("1989科目代码不是最子级科目，请重新输入。")});
                   EXPECT_EQ(WritersTest::Count(QStringLiteral("TBL_BillMaster")), 0);
                 }}),
+    [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
+
+// Another copy of the program deleted the voucher this copy still shows: what this copy then does
+// to it says so, in the words the delete uses, since no retry could ever do it.
+struct DeletedMeanwhile {
+  const char* what;
+  int status;  // the voucher's state as this copy showed it
+  std::function<QStringList(WritersTest&)> run;  // what the user reads
+  QStringList told;
+};
+
+void PrintTo(const DeletedMeanwhile& c, std::ostream* os) { *os << c.what; }
+
+class VoucherDeletedMeanwhile : public WritersTest, public ::testing::WithParamInterface<DeletedMeanwhile> {};
+
+TEST_P(VoucherDeletedMeanwhile, IsToldDeletedByAnotherCopy) {
+  const DeletedMeanwhile& c = GetParam();
+  StoreSale();
+  Exec(QStringLiteral("UPDATE TBL_BillMaster SET VCH_Status = ?"), {c.status});
+  {
+    DbConnection other;
+    OtherProgram::StandIn(other);
+    ASSERT_TRUE(other.Open(ProgramFolder::WrapFilePath(QStringLiteral("演示"), 2009)));
+    ASSERT_EQ(other.Execute(QStringLiteral("DELETE FROM TBL_BillMaster WHERE VCH_MasterId = 7")), 1);
+  }
+  prompter.Clear();
+  EXPECT_EQ(c.run(*this), c.told);
+  EXPECT_EQ(WritersTest::JanuaryVouchers(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, VoucherDeletedMeanwhile,
+    ::testing::Values(
+        DeletedMeanwhile{"review", 0,
+                         [](WritersTest& t) {
+                           EXPECT_EQ(BillActions::DoCheck(7, *ModCommon::CurrentUser()).outcome, BillActions::Outcome::Gone);
+                           return t.Told();
+                         },
+                         {QStringLiteral("该凭证已被其它程序删除。")}},
+        DeletedMeanwhile{"reversal", 2,
+                         [](WritersTest& t) {
+                           const BillActions::ReverseResult result = BillActions::DoModify(7, *ModCommon::CurrentUser());
+                           EXPECT_EQ(result.outcome, BillActions::Outcome::Gone);
+                           EXPECT_EQ(result.showId, 0);
+                           return t.Told();
+                         },
+                         {QStringLiteral("该凭证已被其它程序删除。")}},
+        DeletedMeanwhile{"batch review", 0,
+                         [](WritersTest&) {
+                           return QStringList{BatchReview::Review({WritersTest::Listed(7)}, *ModCommon::CurrentUser()).message};
+                         },
+                         {QStringLiteral("审核结束，出现以下错误：\r\n该凭证已被其它程序删除。\r\n")}}),
     [](const auto& info) { return CaseNames::Readable(info.param.what, info.index); });
 
 }  // namespace

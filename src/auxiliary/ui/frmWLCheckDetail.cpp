@@ -65,7 +65,7 @@ QStringList WLCheckDetailCellsOf(const ModItemLedger::VerificationRow& row) {
 // a year found damaged is told once with its remedy, as the reading after it would tell it.
 void TellWriteFailed() {
   if (ModCommon::ToldDamage(kFormName)) return;
-  ModCommon::ShowMsg(ModCommon::FailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
+  ModCommon::ShowMsg(ModCommon::GenericFailureText(QStringLiteral("执行数据库操作时程序发生内部错误！"),
                                             QStringLiteral("frmWLCheckDetail")));
 }
 
