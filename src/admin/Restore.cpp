@@ -1,9 +1,12 @@
 #include "admin/Restore.h"
 
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <optional>
 
 #include "accountsets/AccountWrap.h"
@@ -298,6 +301,16 @@ bool KeepApartCopy(const QString& yearFile, const QString& kept, QString* why, Q
 // stops it opens the set again, as it was open when it began.
 Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusSink& status, bool reopens);
 
+// A year file another account keeps this user from writing is his only to read: the rename that
+// restores it would put a file of his own in its place, which that account, whose set it is, might
+// then not write or even read. One its own owner keeps read-only is replaced as ever: he may
+// change its mode anyway.
+bool OnlyToRead(const QString& yearFile) {
+  const QFileInfo file(yearFile);
+  return file.exists() && file.ownerId() != ::geteuid() &&
+         ::access(QFile::encodeName(yearFile).constData(), W_OK) != 0 && errno == EACCES;
+}
+
 }  // namespace
 
 BackupJudgement JudgeBackup(const QString& file, const QString& setName, int year, bool yearOpen, const QString& setId) {
@@ -404,6 +417,12 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
   const ClsWrap wrap = *current;
   const QString target = wrap.FullPath();
   const QString backFolder = ModBackup::BackFolder(wrap.Named);
+  if (OnlyToRead(target)) {
+    LogFailure(QStringLiteral("the year file is another account's, not writable by this one: ") + target);
+    Say(status, QString());
+    ModCommon::ShowMsg(ModCommon::SetReadOnlyText(wrap.Named), Msg::OKOnly + Msg::Information);
+    return Outcome::Refused;
+  }
 
   // The backup must carry what the open year file says of itself, not merely the names the
   // program files it under.

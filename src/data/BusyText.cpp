@@ -88,8 +88,10 @@ QString SetUnsettledText() {
          QStringLiteral("】的数据文件旁留有其它程序未完成的日志，本用户不能写入它所在的文件夹，无法读取。");
 }
 
-QString SetReadOnlyText() {
-  return QStringLiteral("账套【") + OpenSetName() + QStringLiteral("】是以只读方式打开的，不能修改。");
+QString SetReadOnlyText() { return SetReadOnlyText(OpenSetName()); }
+
+QString SetReadOnlyText(const QString& set) {
+  return QStringLiteral("账套【") + set + QStringLiteral("】是以只读方式打开的，不能修改。");
 }
 
 QString FailureText(const QString& own, const QString& where) { return FailureText(own, where, QString()); }

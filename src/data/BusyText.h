@@ -29,6 +29,8 @@ QString SetUnsettledText();
 
 // "账套【<set>】是以只读方式打开的，不能修改。" for the set of the shared connection's file.
 QString SetReadOnlyText();
+// The same for the set named.
+QString SetReadOnlyText(const QString& set);
 
 // The failure text an operation shows: its own, and when the last database failure was the lock
 // another program held (DbFailure::Busy), the file gone from under the connection

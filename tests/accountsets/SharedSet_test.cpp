@@ -8,14 +8,18 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 
 #include "accountsets/AccountWrap.h"
+#include "admin/Backup.h"
+#include "admin/Restore.h"
 #include "accountsets/WrapOpen.h"
 #include "data/ForeignCompanions.h"
 #include "data/ProgramFolder.h"
+#include "platform/Prompter.h"
 #include "support/AccountSetFolder.h"
 #include "support/OtherUser.h"
 #include "support/TwoLineVoucher.h"
@@ -70,8 +74,34 @@ class SharedSetTest : public AccountSetFolder {
     ASSERT_EQ(::chmod(QFile::encodeName(yearFile_).constData(), office.yearFile), 0);
   }
 
-  // A copy of the program run by the user: "open", "save", "close", and "beside" (the files in the
-  // set's folder other than the year file, each with its owner).
+  // Shares the whole program folder, alice's, through the office's group as an office does: the
+  // group may write everything, each folder hands the group on; the year file keeps `yearFile`.
+  void ShareAll(mode_t yearFile) {
+    for (const QFileInfo& file : QDir(wrap_.FullFolder()).entryInfoList(QDir::Files | QDir::Hidden)) {
+      if (file.filePath() != yearFile_) {
+        ASSERT_TRUE(QFile::remove(file.filePath()));
+      }
+    }
+    ASSERT_TRUE(OtherUser::GiveTree(Root(), kAlice, kOffice));
+    QStringList entries{Root()};
+    for (QDirIterator below(Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+         below.hasNext();) {
+      entries << below.next();
+    }
+    for (const QString& entry : entries) {
+      struct stat info {};
+      const QByteArray path = QFile::encodeName(entry);
+      ASSERT_EQ(::lstat(path.constData(), &info), 0);
+      if (S_ISLNK(info.st_mode)) continue;
+      const mode_t mode = S_ISDIR(info.st_mode) ? 02770 : (info.st_mode & 0700) | 0060;
+      ASSERT_EQ(::chmod(path.constData(), mode), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(yearFile_).constData(), yearFile), 0);
+  }
+
+  // A copy of the program run by the user: "open", "save", "close", "backup" (of the open set, to
+  // the user's backup file), "restore" (alice's backup over the open set, said yes to), and "beside" (the
+  // files in the set's folder other than the year file, each with its owner).
   QString Answer(const QByteArray& request) {
     prompter.Clear();
     // As every start of the program sets it.
@@ -100,6 +130,13 @@ class SharedSetTest : public AccountSetFolder {
         kept_ = db;  // till the child ends
       }
       done = read ? QStringLiteral("looked") : QStringLiteral("not read");
+    } else if (request == "backup") {
+      done = ModBackup::Backup(BackupFile(::geteuid())) ? QStringLiteral("backed up") : QStringLiteral("not backed up");
+    } else if (request == "restore") {
+      prompter.Answer(Msg::OK);
+      done = ModRestore::Restore(BackupFile(kAlice)) == ModRestore::Outcome::Restored ? QStringLiteral("restored")
+                                                                                 : QStringLiteral("not restored");
+      prompter.ClearAnswers();
     } else if (request == "beside") {
       QStringList files;
       for (const QFileInfo& file : QDir(wrap_.FullFolder()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
@@ -116,6 +153,9 @@ class SharedSetTest : public AccountSetFolder {
     return std::make_unique<OtherUser>(OtherUser::Account{uid, gid, std::move(groups)},
                                        [this](const QByteArray& request) { return Answer(request); });
   }
+
+  // The backup each user makes.
+  QString BackupFile(uid_t uid) const { return Root() + QStringLiteral("/公司甲备份%1.qzr").arg(uid); }
 
   const ClsWrap wrap_{QStringLiteral("公司甲"), 2009};
   QString yearFile_;
@@ -284,6 +324,51 @@ TEST_F(SharedSetTest, ALockFileLeftWithAnotherModeIsTakenAndTellsTheSetInUse) {
     EXPECT_EQ(bob->Ask("open").toStdString(), InUse(wrap_).toStdString());
     EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
     EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+  }
+}
+
+// The whole program folder shared through the office's group: alice backs the set up; bob backs it
+// up too, and restores alice's backup over it. Where the year is only his to read he is refused as his save is, and the year
+// stays alice's as it was; where he may write it, the year he puts in place is one alice may write
+// as well. Either way alice opens the set afterwards and saves into it.
+TEST_F(SharedSetTest, AColleaguesRestoreLeavesTheYearTheOwnersToWrite) {
+  const struct Case {
+    const char* name;
+    mode_t yearFile;
+    bool restores;
+  } cases[] = {
+      {"bob may only read the year", 0640, false},
+      {"bob may write the year", 0660, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShareAll(c.yearFile);
+    std::unique_ptr<OtherUser> alice = Start(kAlice, kAliceGroup, {kOffice});
+    if (!alice->Unavailable().isEmpty()) GTEST_SKIP() << alice->Unavailable().toStdString();
+    std::unique_ptr<OtherUser> bob = Start(kBob, kBobGroup, {kOffice});
+
+    ASSERT_EQ(alice->Ask("open").toStdString(), "opened");
+    const QString aliceBackup = alice->Ask("backup");
+    ASSERT_TRUE(aliceBackup.startsWith(QStringLiteral("backed up"))) << aliceBackup.toStdString();
+    ASSERT_EQ(alice->Ask("close").toStdString(), "closed");
+    ASSERT_EQ(bob->Ask("open").toStdString(), "opened");
+    const QString bobBackup = bob->Ask("backup");
+    EXPECT_TRUE(bobBackup.startsWith(QStringLiteral("backed up"))) << bobBackup.toStdString();
+    const QString restore = bob->Ask("restore");
+    if (c.restores) {
+      EXPECT_TRUE(restore.startsWith(QStringLiteral("restored"))) << restore.toStdString();
+    } else {
+      EXPECT_EQ(restore.toStdString(),
+                QString(QStringLiteral("not restored\n--\n账套【") + wrap_.Named + QStringLiteral("】是以只读方式打开的，不能修改。"))
+                    .toStdString());
+      EXPECT_EQ(QFileInfo(yearFile_).ownerId(), kAlice);
+    }
+    bob->Ask("close");
+    EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
+    EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
+    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
+    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+    for (const uid_t uid : {kAlice, kBob}) QFile::remove(BackupFile(uid));
   }
 }
 
