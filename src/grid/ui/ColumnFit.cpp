@@ -45,9 +45,7 @@ Contents Measure(const GridModel& grid, const QPaintDevice* device, int margin) 
       if (grid.RawText(r, c).trimmed().isEmpty()) continue;
       holds[size_t(c - 1)] = true;
       if (style.type == Grid::CellType::Number || style.multiLine || (spans && grid.SpanAt(r, c))) continue;
-      const QString text = grid.Text(r, c);
-      if (GridQt::IsFigure(text)) continue;
-      widest[size_t(c - 1)] = std::max(widest[size_t(c - 1)], fontOf(style).horizontalAdvance(text));
+      widest[size_t(c - 1)] = std::max(widest[size_t(c - 1)], fontOf(style).horizontalAdvance(grid.Text(r, c)));
     }
   }
   for (int c = 1; c <= columns; ++c) {

@@ -17,7 +17,7 @@ struct Contents {
   // the grid cannot tell, and no column counts as empty.
   std::vector<bool> empty;
   // The pixels on `device` that the column's widest single-line text needs, `margin` on either
-  // side included; figures and number cells are left out (their columns widen on their own).
+  // side included; number cells are left out (their columns widen on their own).
   std::vector<int> widestText;
 };
 Contents Measure(const GridModel& grid, const QPaintDevice* device, int margin);

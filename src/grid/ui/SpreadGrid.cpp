@@ -268,7 +268,11 @@ void SpreadGrid::FitFigures() {
   std::vector<int> widened = FigureWidths::Share(needs, viewport()->width() - taken);
   if (contents_ != nullptr && contents_->empty.size() == size_t(columns)) {
     const std::vector<int> change = ColumnFit::GiveWay(*contents_, own, header, fixed, viewport()->width() / 2);
-    for (int c = 1; c <= columns; ++c) widened[size_t(c - 1)] += change[size_t(c - 1)];
+    // A text written as a figure may already have widened into the view's room: the wider wins.
+    for (int c = 1; c <= columns; ++c) {
+      int& width = widened[size_t(c - 1)];
+      width = change[size_t(c - 1)] < 0 ? width + change[size_t(c - 1)] : std::max(width, change[size_t(c - 1)]);
+    }
   }
   sizingColumns_ = true;
   for (int c = 1; c <= columns; ++c) {
