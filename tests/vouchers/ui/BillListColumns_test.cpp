@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "BillQueryFixture.h"
 #include "grid/ui/GridDelegate.h"
@@ -49,6 +50,10 @@ TEST_F(BillListColumns, TheEmptyColumnsGiveWayAndTheTextColumnsHoldTheirTexts) {
       const int header = QFontMetrics(view.horizontalHeader()->font()).horizontalAdvance(HeaderTexts()[col - 1]);
       EXPECT_GE(view.columnWidth(col - 1), header) << "the header of an empty column is cut short";
     }
+    // The rest of the list, scrolled to its right end: the emptied columns and the names in full.
+    list->Grid()->horizontalScrollBar()->setValue(list->Grid()->horizontalScrollBar()->maximum());
+    AppWindows::Screenshot(main, QStringLiteral("BillListColumns-") + QString::fromLatin1(mode) +
+                                     QStringLiteral("-right"));
     list->close();
     QApplication::processEvents();
   }
