@@ -53,13 +53,15 @@ QWidget* Main() { return frmMain::Instance(); }
 
 void Info(const QString& text) { ModCommon::ShowMsg(text); }
 
-// Work that needs the network service, picked while none is set up (no DB/Config/config.txt): the
-// user is told so, with what serves offline, and nothing waits on a network that is not there.
+}  // namespace
+
 bool RefusedOffline(const QString& work, const QString& offline) {
   if (!ModSoap::GetServiceBase().isEmpty()) return false;
   Info(QStringLiteral("本机未设置网络服务（DB/Config/config.txt），不能") + work + QStringLiteral("。") + offline);
   return true;
 }
+
+namespace {
 
 // ---- opening other parts' windows -----------------------------------------------------------
 

@@ -20,6 +20,11 @@ bool IsAvailable(const QString& control);
 // Runs the command named by its control.
 void Run(const QString& control);
 
+// Work that needs the network service, asked for while none is set up (no DB/Config/config.txt):
+// the user is told so, with `offline` (what serves offline, or an empty text), and true is
+// returned, so that nothing waits on a network that is not there.
+bool RefusedOffline(const QString& work, const QString& offline);
+
 // 系统升级, also offered by the system page.
 void SystemUpgrade();
 // After the new fiscal year was made: every window goes (the keyboard wizards too) and the user

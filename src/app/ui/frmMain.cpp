@@ -431,7 +431,10 @@ void frmMain::OpenHelp() {
       ModCommon::ShowMsg(InTheWay::Under(QStringLiteral("打开帮助失败！"),
                                          QStringLiteral("没有找到可以打开帮助文件的程序：") + QDir::toNativeSeparators(help)));
     }
-  } else if (ModCommon::ShowMsg(QStringLiteral("没有找到帮助文件，是否从服务器下载？"), Msg::YesNo) == Msg::Yes) {
+  } else if (!ModMainCommands::RefusedOffline(
+                 QStringLiteral("从服务器下载帮助文件"),
+                 QStringLiteral("没有找到帮助文件，可把它放在：") + QDir::toNativeSeparators(help)) &&
+             ModCommon::ShowMsg(QStringLiteral("没有找到帮助文件，是否从服务器下载？"), Msg::YesNo) == Msg::Yes) {
     frmLoading::ShowMessage(QStringLiteral("正在从服务器下载帮助文件，请稍候..........."));
     const bool downloaded = ModHelp::Download(ModHelp::DownloadUrl(), help);
     ModCommon::UnloadForms(QStringLiteral("frmLoading"));

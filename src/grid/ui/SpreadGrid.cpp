@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <cmath>
 
+#include "grid/ui/ColumnFit.h"
 #include "grid/ui/FigureWidths.h"
 #include "grid/ui/GridDelegate.h"
 #include "grid/ui/GridHeaderView.h"
@@ -201,16 +203,51 @@ void SpreadGrid::ScheduleFit(bool cellsChanged) {
   if (fitTimer_ != nullptr) fitTimer_->start();
 }
 
+void SpreadGrid::SetEmptyColumnsGiveWay(bool on) {
+  if (emptyColumnsGiveWay_ == on) return;
+  emptyColumnsGiveWay_ = on;
+  ScheduleFit(true);
+}
+
+int SpreadGrid::HeaderPixels(int col) const {
+  const QFontMetrics metrics = header_->fontMetrics();
+  int widest = 0;
+  for (int hr = 1; hr <= grid_->ColumnHeaderRows(); ++hr) {
+    // A header spread over several columns is held by them together.
+    const auto span = grid_->HeaderSpanAt(hr, col);
+    if (span && span->col1 != span->col2) continue;
+    widest = std::max(widest, metrics.horizontalAdvance(grid_->HeaderText(hr, col)));
+  }
+  return widest + 2 * (GridDelegate::kTextMargin + header_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr,
+                                                                                  header_)) + 1;
+}
+
 void SpreadGrid::FitFigures() {
   fitTimer_->stop();
   const int columns = grid_->ColumnCount();
   if (!figuresMeasured_ || widestFigures_.size() != size_t(columns)) {
     widestFigures_ = FigureWidths::Widest(*grid_, viewport(), GridDelegate::kTextMargin);
+    if (emptyColumnsGiveWay_) {
+      contents_ = std::make_unique<ColumnFit::Contents>(
+          ColumnFit::Measure(*grid_, viewport(), GridDelegate::kTextMargin));
+    } else {
+      contents_.reset();
+    }
     unwrittenMeasured_ = grid_->UnwrittenRowCount();
     figuresMeasured_ = true;
   }
   sizedByHand_.resize(size_t(columns), false);
   widened_.resize(size_t(columns), 0);
+  std::vector<int> own(size_t(columns), 0);
+  std::vector<int> header(size_t(columns), 0);
+  std::vector<bool> fixed(size_t(columns), false);
+  for (int c = 1; c <= columns; ++c) {
+    own[size_t(c - 1)] = OwnColumnPixels(c);
+    fixed[size_t(c - 1)] = isColumnHidden(c - 1) || Stretched(c - 1) || sizedByHand_[size_t(c - 1)];
+    // An empty column reckons with the width it is drawn at: what it gives up is room for others.
+    const bool narrowed = contents_ != nullptr && !fixed[size_t(c - 1)] && contents_->empty[size_t(c - 1)];
+    if (narrowed) header[size_t(c - 1)] = std::min(own[size_t(c - 1)], HeaderPixels(c));
+  }
   std::vector<int> needs(size_t(columns), 0);
   int taken = 0;
   for (int c = 1; c <= columns; ++c) {
@@ -225,13 +262,21 @@ void SpreadGrid::FitFigures() {
       taken += columnWidth(c - 1);
       continue;
     }
-    taken += OwnColumnPixels(c);
+    taken += header[size_t(c - 1)] > 0 ? header[size_t(c - 1)] : OwnColumnPixels(c);
     needs[size_t(c - 1)] = std::max(0, widestFigures_[size_t(c - 1)] - OwnColumnPixels(c));
   }
-  const std::vector<int> widened = FigureWidths::Share(needs, viewport()->width() - taken);
+  std::vector<int> widened = FigureWidths::Share(needs, viewport()->width() - taken);
+  if (contents_ != nullptr && contents_->empty.size() == size_t(columns)) {
+    const std::vector<int> change = ColumnFit::GiveWay(*contents_, own, header, fixed, viewport()->width() / 2);
+    // A text written as a figure may already have widened into the view's room: the wider wins.
+    for (int c = 1; c <= columns; ++c) {
+      int& width = widened[size_t(c - 1)];
+      width = change[size_t(c - 1)] < 0 ? width + change[size_t(c - 1)] : std::max(width, change[size_t(c - 1)]);
+    }
+  }
   sizingColumns_ = true;
   for (int c = 1; c <= columns; ++c) {
-    if (isColumnHidden(c - 1) || sizedByHand_[size_t(c - 1)] || Stretched(c - 1)) continue;
+    if (fixed[size_t(c - 1)]) continue;
     widened_[size_t(c - 1)] = widened[size_t(c - 1)];
     const int width = DrawnColumnPixels(c);
     if (columnWidth(c - 1) == width) continue;

@@ -11,6 +11,9 @@
 
 class GridHeaderView;
 class GridModel;
+namespace ColumnFit {
+struct Contents;
+}
 class QTimer;
 
 // A key as the grid reports it to its window. Setting `swallow` drops the key: it neither moves
@@ -38,6 +41,8 @@ struct GridKeyEvent {
 // the room does not hold every such column, each gets its share and its figures shrink less; with
 // no room they shrink to fit their columns. The grid's own widths, which the printed page follows,
 // do not change.
+//
+// A list may also let its empty columns give way (SetEmptyColumnsGiveWay): see ColumnFit.
 class SpreadGrid : public QTableView {
   Q_OBJECT
 
@@ -118,6 +123,13 @@ class SpreadGrid : public QTableView {
   std::optional<Grid::CellRange> SelectedBlock() const;
   // Puts the selected block's texts on the clipboard and returns them.
   QString CopySelection();
+
+  // With it on, a column that holds nothing in any row written so far is drawn as narrow as its
+  // header, and a text column widens to hold its texts (to half the view at most); a row written
+  // later that fills an empty column widens it again. For lists whose columns serve every kind of
+  // line.
+  // The grid's own widths, which the printed page follows, do not change.
+  void SetEmptyColumnsGiveWay(bool on);
 
   // Pixel sizes of the grid's units on this screen.
   int ColumnPixels(double characters) const;
@@ -203,6 +215,8 @@ class SpreadGrid : public QTableView {
   // returns to the event loop: a window fills a grid cell by cell.
   void ScheduleFit(bool cellsChanged);
   void FitFigures();
+  // The pixels the column's own header texts need.
+  int HeaderPixels(int col) const;
   // What the cells held when the open editor opened or last committed.
   struct EditStart;
 
@@ -261,4 +275,7 @@ class SpreadGrid : public QTableView {
   std::vector<int> widestFigures_;
   std::vector<int> widened_;
   std::vector<bool> sizedByHand_;
+  bool emptyColumnsGiveWay_ = false;
+  // What the rows written so far hold, measured with the figures; only where empty columns give way.
+  std::unique_ptr<ColumnFit::Contents> contents_;
 };

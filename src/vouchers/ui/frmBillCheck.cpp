@@ -84,6 +84,8 @@ void frmBillCheck::Build() {
   fpSBillSource->setObjectName(QStringLiteral("fpSBillSource"));
   fpSBillSource->SetModel(list_);
   fpSBillSource->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+  // Most lists hold no foreign amounts or quantities: their room goes to the explanations and names.
+  fpSBillSource->SetEmptyColumnsGiveWay(true);
 
   SheetPrint = new GridModel(this);
   SheetPrint->setObjectName(QStringLiteral("SheetPrint"));

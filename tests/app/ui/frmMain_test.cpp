@@ -23,6 +23,7 @@
 #include "AppWindows.h"
 #include "admin/PendingUpgrade.h"
 #include "admin/ExternalPrograms.h"
+#include "app/HelpDownload.h"
 #include "app/MainTimer.h"
 #include "app/MenuPictures.h"
 #include "widgets/TabManager.h"
@@ -624,15 +625,36 @@ TEST_F(MainWindow, TheTimerStartsTheDownloaderInTheAutomaticMode) {
   ModMainTimer::Ticker() = {};
 }
 
-TEST_F(MainWindow, HelpWithoutTheFileOffersTheDownload) {
+// The help label without the help file: offline it says that no service is set up and where the
+// file belongs, offering no download; with a service set up it offers the download.
+TEST_F(MainWindow, HelpWithoutTheFileOffersTheDownloadOnlyWhereAServiceIsSetUp) {
+  auto* label = main->findChild<QWidget*>(QStringLiteral("lblHelp"));
+  ASSERT_NE(label, nullptr);
+  QTest::mouseClick(label, Qt::LeftButton);
+  ASSERT_EQ(prompter.Messages().size(), 1u);
+  EXPECT_EQ(prompter.Messages()[0].text,
+            QStringLiteral("本机未设置网络服务（DB/Config/config.txt），不能从服务器下载帮助文件。"
+                           "没有找到帮助文件，可把它放在：") +
+                QDir::toNativeSeparators(ModHelp::HelpFilePath()));
+  EXPECT_EQ(prompter.Messages()[0].caption, QStringLiteral("提示信息"));
+  EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmLoading")));
+
+  const QString config = ProgramFolder::DbFolder() + QStringLiteral("/Config/config.txt");
+  {
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("http://127.0.0.1:9/\n");
+  }
+  prompter.Clear();
   prompter.Answer(Msg::No);
-  main->OpenHelp();
+  QTest::mouseClick(label, Qt::LeftButton);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("没有找到帮助文件，是否从服务器下载？")});
   prompter.Clear();
   prompter.Answer(Msg::Yes);
-  main->OpenHelp();  // no service address configured: the download fails
+  QTest::mouseClick(label, Qt::LeftButton);  // nothing answers at that address: the download fails
   EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("没有找到帮助文件，是否从服务器下载？"), QStringLiteral("下载失败!")}));
   EXPECT_FALSE(ModCommon::IsFormLoaded(QStringLiteral("frmLoading")));
+  QFile::remove(config);
 }
 
 TEST_F(MainWindow, TheDriveUpgradeRestartsTheProgramOrWaits) {

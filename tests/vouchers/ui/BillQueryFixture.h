@@ -21,6 +21,7 @@ class BillQueryFixture : public BillEditorFixture {
     double debit = 0;
     double credit = 0;
     const char* department = "";
+    const char* explanation = "提取现金";
   };
 
   void SetUp() override {
@@ -49,7 +50,7 @@ class BillQueryFixture : public BillEditorFixture {
     for (const Line& spec : lines) {
       auto line = std::make_shared<ClsBillDetail>();
       line->SetMasterId(bill.MasterId);
-      line->SetExplanation(QStringLiteral("提取现金"));
+      line->SetExplanation(QString::fromUtf8(spec.explanation));
       line->SetAccountCode(QString::fromLatin1(spec.account));
       line->SetDebitAmount(spec.debit);
       line->SetCreditAmount(spec.credit);
