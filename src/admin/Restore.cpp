@@ -1,5 +1,6 @@
 #include "admin/Restore.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -29,6 +30,7 @@
 #include "data/BusyText.h"
 #include "data/Database.h"
 #include "data/DbConnection.h"
+#include "data/FileModes.h"
 #include "data/DbFiles.h"
 #include "data/DbStillCopy.h"
 #include "data/FileHelpers.h"
@@ -311,6 +313,22 @@ bool OnlyToRead(const QString& yearFile) {
          ::access(QFile::encodeName(yearFile).constData(), W_OK) != 0 && errno == EACCES;
 }
 
+// Another account's year file that this user may write is replaced by a file of his own, carrying
+// what the program lets its files carry (FileModes): where that lets neither everybody nor the
+// file's own group write it, the account whose set it is could no longer open it. Its name
+// (or number), "" where the restore leaves it its set.
+QString OwnerShutOutBy(const QString& yearFile) {
+  const QFileInfo file(yearFile);
+  if (!file.exists() || file.ownerId() == ::geteuid()) return {};
+  const mode_t mode = FileModes::NewFileMode();
+  struct stat folder {};
+  const bool handsOn = ::stat(QFile::encodeName(file.absolutePath()).constData(), &folder) == 0 &&
+                       (folder.st_mode & S_ISGID) != 0;
+  const gid_t group = handsOn ? folder.st_gid : ::getegid();
+  if ((mode & S_IWOTH) != 0 || ((mode & S_IWGRP) != 0 && group == file.groupId())) return {};
+  return file.owner().isEmpty() ? QString::number(file.ownerId()) : file.owner();
+}
+
 }  // namespace
 
 BackupJudgement JudgeBackup(const QString& file, const QString& setName, int year, bool yearOpen, const QString& setId) {
@@ -421,6 +439,18 @@ Outcome RestoreOpenSet(const ModBackup::Target& chosen, const ModBackup::StatusS
     LogFailure(QStringLiteral("the year file is another account's, not writable by this one: ") + target);
     Say(status, QString());
     ModCommon::ShowMsg(ModCommon::SetReadOnlyText(wrap.Named), Msg::OKOnly + Msg::Information);
+    return Outcome::Refused;
+  }
+  if (const QString owner = OwnerShutOutBy(target); !owner.isEmpty()) {
+    LogFailure(QStringLiteral("the restore would leave the year file unwritable by its owner ") + owner + QStringLiteral(": ") +
+               target);
+    Say(status, QString());
+    ModCommon::ShowMsg(QStringLiteral("账套【") + wrap.Named + QStringLiteral("】的年度文件属于用户") + owner +
+                           QStringLiteral("。本用户恢复后，它将只能由本用户读写，") + owner +
+                           QStringLiteral("将不能再打开这个账套，所以没有恢复。\n年度文件：") + QDir::toNativeSeparators(target) +
+                           QStringLiteral("\n请") + owner +
+                           QStringLiteral("自己恢复这个账套，或者把本程序的文件夹通过你们共同的用户组共享。"),
+                       Msg::OKOnly + Msg::Information);
     return Outcome::Refused;
   }
 

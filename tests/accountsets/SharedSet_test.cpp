@@ -76,13 +76,14 @@ class SharedSetTest : public AccountSetFolder {
 
   // Shares the whole program folder, alice's, through the office's group as an office does: the
   // group may write everything, each folder hands the group on; the year file keeps `yearFile`.
-  void ShareAll(mode_t yearFile) {
+  // `everybody`: no shared group, every folder and file opened to everybody instead.
+  void ShareAll(mode_t yearFile, bool everybody = false) {
     for (const QFileInfo& file : QDir(wrap_.FullFolder()).entryInfoList(QDir::Files | QDir::Hidden)) {
       if (file.filePath() != yearFile_) {
         ASSERT_TRUE(QFile::remove(file.filePath()));
       }
     }
-    ASSERT_TRUE(OtherUser::GiveTree(Root(), kAlice, kOffice));
+    ASSERT_TRUE(OtherUser::GiveTree(Root(), kAlice, everybody ? kAliceGroup : kOffice));
     QStringList entries{Root()};
     for (QDirIterator below(Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
          below.hasNext();) {
@@ -93,7 +94,8 @@ class SharedSetTest : public AccountSetFolder {
       const QByteArray path = QFile::encodeName(entry);
       ASSERT_EQ(::lstat(path.constData(), &info), 0);
       if (S_ISLNK(info.st_mode)) continue;
-      const mode_t mode = S_ISDIR(info.st_mode) ? 02770 : (info.st_mode & 0700) | 0060;
+      const mode_t mode = everybody ? (S_ISDIR(info.st_mode) ? 0777 : (info.st_mode & 0700) | 0066)
+                                    : (S_ISDIR(info.st_mode) ? 02770 : (info.st_mode & 0700) | 0060);
       ASSERT_EQ(::chmod(path.constData(), mode), 0);
     }
     ASSERT_EQ(::chmod(QFile::encodeName(yearFile_).constData(), yearFile), 0);
@@ -335,17 +337,23 @@ TEST_F(SharedSetTest, AColleaguesRestoreLeavesTheYearTheOwnersToWrite) {
   const struct Case {
     const char* name;
     mode_t yearFile;
+    bool everybody;
     bool restores;
+    const char* refusal;
   } cases[] = {
-      {"bob may only read the year", 0640, false},
-      {"bob may write the year", 0660, true},
+      {"bob may only read the year", 0640, false, false, "是以只读方式打开的，不能修改。"},
+      {"bob may write the year", 0660, false, true, ""},
+      // Bob's restore would make the year his alone: what the program lets its files carry where no
+      // group shares the folder.
+      {"no shared group, everything opened to everybody", 0666, true, false, "的年度文件属于用户4242。本用户恢复后"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ShareAll(c.yearFile);
-    std::unique_ptr<OtherUser> alice = Start(kAlice, kAliceGroup, {kOffice});
+    ShareAll(c.yearFile, c.everybody);
+    const std::vector<gid_t> groups = c.everybody ? std::vector<gid_t>{} : std::vector<gid_t>{kOffice};
+    std::unique_ptr<OtherUser> alice = Start(kAlice, kAliceGroup, groups);
     if (!alice->Unavailable().isEmpty()) GTEST_SKIP() << alice->Unavailable().toStdString();
-    std::unique_ptr<OtherUser> bob = Start(kBob, kBobGroup, {kOffice});
+    std::unique_ptr<OtherUser> bob = Start(kBob, kBobGroup, groups);
 
     ASSERT_EQ(alice->Ask("open").toStdString(), "opened");
     const QString aliceBackup = alice->Ask("backup");
@@ -358,9 +366,9 @@ TEST_F(SharedSetTest, AColleaguesRestoreLeavesTheYearTheOwnersToWrite) {
     if (c.restores) {
       EXPECT_TRUE(restore.startsWith(QStringLiteral("restored"))) << restore.toStdString();
     } else {
-      EXPECT_EQ(restore.toStdString(),
-                QString(QStringLiteral("not restored\n--\n账套【") + wrap_.Named + QStringLiteral("】是以只读方式打开的，不能修改。"))
-                    .toStdString());
+      EXPECT_TRUE(restore.startsWith(QStringLiteral("not restored\n--\n账套【") + wrap_.Named + QStringLiteral("】") +
+                                     QString::fromUtf8(c.refusal)))
+          << restore.toStdString();
       EXPECT_EQ(QFileInfo(yearFile_).ownerId(), kAlice);
     }
     bob->Ask("close");
