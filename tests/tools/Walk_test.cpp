@@ -16,6 +16,7 @@
 #include "tools/BookInvariants.h"
 #include "tools/LedgerInvariants.h"
 #include "vouchers/BillStore.h"
+#include "walk/WalkPosted.h"
 #include "walk/WalkSet.h"
 #include "walk/Walker.h"
 
@@ -331,6 +332,44 @@ TEST_F(ApartRulesTest, WhatASumOrAShownRowLeavesOutIsFoundToo) {
     const QStringList faults = LedgerInvariants::CheckOpenYear();
     EXPECT_TRUE(faults.contains(QString::fromUtf8(b.rule))) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO apartbreak; RELEASE apartbreak;")));
+  }
+}
+
+// Posted vouchers after January and February closed: each change of one, made alone and rolled
+// back after, is found; a reopen of February, putting its vouchers back to reviewed, is not.
+TEST_F(ApartRulesTest, APostedVoucherChangesOnlyByAReopenOfItsMonth) {
+  const std::optional<WalkPosted::Posted> before = WalkPosted::Read();
+  ASSERT_TRUE(before);
+  ASSERT_GT(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Status = 2 AND VCH_EnterDate < '2009-02-01'"))->ToInt(), 1);
+  EXPECT_EQ(WalkPosted::Compare(*before, *WalkPosted::Read()), QStringList{});
+  const char* const kFirst = "(SELECT min(VCH_MasterId) FROM TBL_BillMaster WHERE VCH_EnterDate < '2009-02-01')";
+  const struct {
+    const char* name;
+    const char* sql;
+    bool found;
+  } cases[] = {
+      {"a line's explanation", "UPDATE TBL_BillDetail SET DTL_Explanation = 'x' WHERE DTL_MasterId = %1", true},
+      {"a line's amount on both sides", "UPDATE TBL_BillDetail SET DTL_DebitAmount = DTL_DebitAmount * 2, "
+                                        "DTL_CreditAmount = DTL_CreditAmount * 2 WHERE DTL_MasterId = %1", true},
+      {"a line's party", "UPDATE TBL_BillDetail SET DTL_CustomerID = 999 WHERE DTL_MasterId = %1", true},
+      {"the number in a closed month", "UPDATE TBL_BillMaster SET VCH_No = VCH_No + 100 WHERE VCH_MasterId = %1", true},
+      {"back to reviewed, the month still closed", "UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Post = '' WHERE VCH_MasterId = %1", true},
+      {"gone", "DELETE FROM TBL_BillMaster WHERE VCH_MasterId = %1", true},
+      {"February reopened", "DELETE FROM TBL_Rest WHERE RST_Range = 2; DELETE FROM TBL_FZHSRest WHERE CSR_Range = 2; "
+                            "UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Post = '' WHERE VCH_EnterDate >= '2009-02-01' "
+                            "AND VCH_EnterDate < '2009-03-01'; UPDATE TBL_Range SET Flag = 0 WHERE Range = 2", false},
+  };
+  for (const auto& c : cases) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("PRAGMA foreign_keys = OFF; SAVEPOINT postedbreak; ") +
+                                 QString::fromUtf8(c.sql).replace(QStringLiteral("%1"), QString::fromLatin1(kFirst))))
+        << c.name << db.LastError().toStdString();
+    const std::optional<WalkPosted::Posted> after = WalkPosted::Read();
+    ASSERT_TRUE(after);
+    const QStringList faults = WalkPosted::Compare(*before, *after);
+    EXPECT_EQ(!faults.isEmpty(), c.found) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    for (const QString& f : faults) EXPECT_TRUE(f.startsWith(QStringLiteral("过账不变: "))) << f.toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO postedbreak; RELEASE postedbreak; PRAGMA foreign_keys = ON;")));
   }
 }
 
