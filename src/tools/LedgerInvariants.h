@@ -31,6 +31,11 @@ QStringList ItemDollarsSumAccount();
 // here, and no account of the chart is left out of it; and the leaves' closings, asset and cost
 // against liability, equity and profit, balance.
 QStringList IndependentTrialBalance();
+// The general ledger from the books' first month and from the current month alone, through the
+// current month: per account of the chart (every level), its opening, each month's totals, the
+// year's totals up to it (what the opening position says moved before the start included) and the
+// balance after it, all the opening position and the lines worked out here.
+QStringList GeneralLedgerApart();
 // Every month up to the current period: the profit statement's year to date is its month added
 // to the year to date of the month before.
 QStringList ProfitYearIsItsMonths();

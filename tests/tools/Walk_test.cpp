@@ -373,6 +373,30 @@ TEST_F(ApartRulesTest, APostedVoucherChangesOnlyByAReopenOfItsMonth) {
   }
 }
 
+// The general ledger read from the stored rows of the closed months: each break of them, made alone
+// and rolled back after, shows in its opening, its totals or its balances, and is found.
+TEST_F(ApartRulesTest, TheGeneralLedgerIsTheOpeningPositionAndTheLines) {
+  EXPECT_EQ(LedgerInvariants::GeneralLedgerApart(), QStringList{});
+  const Break breaks[] = {
+      {"February's closing of the cash", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                         "WHERE RST_AccId = '1001' AND RST_Range = 2",
+       "总账: 自1期 2期 1001 "},
+      {"January's movement of a parent", "UPDATE TBL_Rest SET RST_DebitAmountBQ = RST_DebitAmountBQ + 1, "
+                                         "RST_CreditAmountBQ = RST_CreditAmountBQ + 1 WHERE RST_AccId = '1002' AND RST_Range = 1",
+       "总账: 自1期 1期 1002 "},
+      {"January's opening of a leaf", "UPDATE TBL_Rest SET RST_DebitAmountQC = RST_DebitAmountQC + 1 "
+                                      "WHERE RST_AccId = '100201' AND RST_Range = 1",
+       "总账: 自1期 100201 期初"},
+  };
+  for (const Break& b : breaks) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("SAVEPOINT ledgerbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
+    const QStringList faults = LedgerInvariants::GeneralLedgerApart();
+    EXPECT_FALSE(faults.filter(QString::fromUtf8(b.rule)).isEmpty()) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO ledgerbreak; RELEASE ledgerbreak;")));
+  }
+}
+
 // The dollar bank account revalued at the month's end: March's adjustment as the accountant runs
 // it leaves it at the rate; a rate changed with no adjustment after it (a run that booked nothing,
 // or left the account out) leaves it off the rate, though no voucher of the month names it.
