@@ -554,6 +554,27 @@ QStringList StatementsTie() {
   return faults;
 }
 
+QStringList SheetOpensAsTheYearBeforeClosed(const Statements::SheetFigures& yearBefore) {
+  const QString rule = QStringLiteral("年初数");
+  const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(1);
+  if (!sheet) return {rule + QStringLiteral(": 新年度1期资产负债表无法计算")};
+  QStringList faults;
+  for (int row = 1; row <= std::max(sheet->Figures.Rows(), yearBefore.Rows()); ++row) {
+    // The assets' year opening and closing in columns 3 and 4, the other side's in 7 and 8.
+    for (const int column : {3, 7}) {
+      const qint64 opening = Cents(sheet->Figures.Value(row, column));
+      const qint64 closed = Cents(yearBefore.Value(row, column + 1));
+      if (opening != closed) {
+        faults << rule + QStringLiteral(": 资产负债表第%1行第%2列 年初数 %3, 上年12期期末数 %4")
+                             .arg(row)
+                             .arg(column)
+                             .arg(CentsText(opening), CentsText(closed));
+      }
+    }
+  }
+  return faults;
+}
+
 QStringList RevaluedAtRate(int period) {
   const QString rule = QStringLiteral("调汇");
   if (period < 1 || period > 12) return {};

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "statements/StatementLayouts.h"
+
 // Rules over the open year's file worked out apart from the program: each is plain SQL over the
 // stored tables (the chart, the vouchers, the balance and item rows), sharing no function with the
 // code that wrote them, so that a fault in that code cannot pass the rule by being made twice.
@@ -52,6 +54,10 @@ QStringList CashOnTheBalanceSheet();
 // Every closed month whose profit and loss is carried forward: the balance sheet's 未分配利润 has
 // grown from the year's opening by the profit statement's net profit of the year to date.
 QStringList StatementsTie();
+
+// Once a new year is opened from a year closed through December: its balance sheet's year opening,
+// both sides line by line, is `yearBefore`, the year before's December sheet, at its closing.
+QStringList SheetOpensAsTheYearBeforeClosed(const Statements::SheetFigures& yearBefore);
 
 // After the exchange adjustment of `period` at the rates on file, whether it booked anything or
 // found nothing to book: every foreign leaf revalued at the month's end has a base balance through

@@ -12,6 +12,7 @@
 #include "periodend/AdjustRateRun.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"
+#include "statements/BalanceSheet.h"
 #include "tools/AssetInvariants.h"
 #include "tools/BookInvariants.h"
 #include "tools/LedgerInvariants.h"
@@ -394,6 +395,25 @@ TEST_F(ApartRulesTest, TheGeneralLedgerIsTheOpeningPositionAndTheLines) {
     const QStringList faults = LedgerInvariants::GeneralLedgerApart();
     EXPECT_FALSE(faults.filter(QString::fromUtf8(b.rule)).isEmpty()) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO ledgerbreak; RELEASE ledgerbreak;")));
+  }
+}
+
+// The sheet's year opening against the year before's closing: the set's own opening sheet stands
+// as a December closed with it, and a line or side off by a cent in that December is found there.
+TEST_F(ApartRulesTest, TheSheetsYearOpeningIsTheYearBeforesClosingLineByLine) {
+  const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(1);
+  ASSERT_TRUE(sheet);
+  Statements::SheetFigures december(sheet->Figures.Rows(), sheet->Figures.Columns());
+  for (int row = 1; row <= december.Rows(); ++row) {
+    for (const int column : {3, 7}) december.Set(row, column + 1, sheet->Figures.Value(row, column));
+  }
+  EXPECT_EQ(LedgerInvariants::SheetOpensAsTheYearBeforeClosed(december), QStringList{});
+  for (const auto& [row, column] : {std::pair{3, 4}, std::pair{36, 8}}) {
+    Statements::SheetFigures off = december;
+    off.Set(row, column, december.Value(row, column) + 0.01);
+    const QStringList faults = LedgerInvariants::SheetOpensAsTheYearBeforeClosed(off);
+    ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("年初数: 资产负债表第%1行第%2列 ").arg(row).arg(column - 1))) << faults[0].toStdString();
   }
 }
 
