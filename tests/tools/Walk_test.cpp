@@ -662,6 +662,24 @@ TEST_F(WalkTest, ASubAccountUnderADollarReceivableThatCarriesNothingTakesItsPart
 // and no new year from a year with open months, the journal's window refuses a date in a closed
 // month before anything is written, and a month with no run has none to delete. Taken, each was
 // refused as the work of another program that never ran, and tested nothing.
+TEST_F(WalkTest, APostedLineTakenByASubAccountOfItsLeafIsTheSameBooks) {
+  // A sub-account added under a leaf of posted lines, as the program asks first: the lines move to
+  // it, and the vouchers stay what they were.
+  const auto walk = Walk::Parse(QStringLiteral("role:6353833705003562295"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+TEST_F(WalkTest, ATransferMadeAgainInAnOpenMonthTakesThePlaceOfItsPostedVoucher) {
+  // A transfer, the month's end stopped at the close (its vouchers posted), the transfer made again.
+  Walk::Options options = Folder();
+  const auto walk = Walk::Parse(QStringLiteral("start:8 crash:11052047724688690446 addcard:8886664862173390594 "
+                                               "disposeunrun:15078877995660577761 transfer:2205244889481172682"),
+                                &options.startMonth);
+  ASSERT_TRUE(walk);
+  EXPECT_FALSE(Walk::Run(*walk, options).failed);
+}
+
 TEST_F(WalkTest, OnlyTheRoadsAUserHasAreTaken) {
   const struct {
     const char* walk;

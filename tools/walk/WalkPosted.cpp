@@ -1,5 +1,7 @@
 #include "walk/WalkPosted.h"
 
+#include <algorithm>
+
 #include "data/Database.h"
 #include "data/Recordset.h"
 
@@ -10,33 +12,58 @@ const QString kRule = QStringLiteral("过账不变");
 }
 
 std::optional<Posted> Read() {
-  // Lines in an order of their own content: the ids of rewritten rows say nothing of the books.
-  const auto rows = Database::GetRecordset(QStringLiteral(
+  const auto masters = Database::GetRecordset(QStringLiteral(
       "SELECT m.VCH_MasterId, m.VCH_No, m.VCH_Status, ifnull(m.VCH_Post, ''), "
       "  EXISTS (SELECT 1 FROM TBL_Range WHERE Flag <> 0 AND Range = CAST(substr(m.VCH_EnterDate, 6, 2) AS INTEGER)), "
-      "  ifnull(m.VCH_Checked, '') LIKE '机制%', "
+      "  ifnull(m.VCH_Checked, '') LIKE '机制%' OR m.VCH_AutoBillID <> 0 OR m.VCH_ServiceID IS NOT NULL, "
       "  quote(m.VCH_BillType) || '|' || quote(m.VCH_EnterDate) || '|' || quote(m.VCH_Attachment) || '|' || "
       "  quote(m.VCH_Remark) || '|' || quote(m.VCH_Enter) || '|' || quote(m.VCH_Checked) || '|' || quote(m.VCH_RedBlue) || '|' || "
-      "  quote(m.VCH_RelatedID) || ' :: ' || ifnull((SELECT group_concat(line, ' ; ') FROM (SELECT "
-      "    quote(DTL_AccountCode) || ',' || quote(DTL_Explanation) || ',' || printf('%.2f,%.2f,%.2f,%.2f,%.4f,%.4f', "
-      "    DTL_DebitAmount, DTL_CreditAmount, DTL_CurrencyDebit, DTL_CurrencyCredit, DTL_QuantityDebit, DTL_QuantityCredit) || ',' || "
-      "    quote(DTL_CustomerID) || ',' || quote(DTL_DepartmentID) || ',' || quote(DTL_ClerkID) || ',' || quote(DTL_ProjectID) AS line "
-      "    FROM TBL_BillDetail WHERE DTL_MasterId = m.VCH_MasterId ORDER BY 1)), '') "
-      "FROM TBL_BillMaster m"));
-  if (!rows) return std::nullopt;
+      "  quote(m.VCH_RelatedID) FROM TBL_BillMaster m"));
+  const auto lines = Database::GetRecordset(QStringLiteral(
+      "SELECT DTL_MasterId, ifnull(DTL_AccountCode, ''), quote(DTL_Explanation) || ',' || "
+      "  printf('%.2f,%.2f,%.2f,%.2f,%.4f,%.4f', DTL_DebitAmount, DTL_CreditAmount, DTL_CurrencyDebit, DTL_CurrencyCredit, "
+      "  DTL_QuantityDebit, DTL_QuantityCredit) || ',' || quote(DTL_CustomerID) || ',' || quote(DTL_DepartmentID) || ',' || "
+      "  quote(DTL_ClerkID) || ',' || quote(DTL_ProjectID) FROM TBL_BillDetail"));
+  if (!masters || !lines) return std::nullopt;
   Posted posted;
-  for (int r = 0; r < rows->RecordCount(); ++r) {
+  for (int r = 0; r < masters->RecordCount(); ++r) {
     Voucher v;
-    v.number = rows->Value(r, 1).ToInt64();
-    v.status = static_cast<int>(rows->Value(r, 2).ToInt64());
-    v.poster = rows->Value(r, 3).ToString();
-    v.closed = rows->Value(r, 4).ToInt64() != 0;
-    v.machine = rows->Value(r, 5).ToInt64() != 0;
-    v.content = rows->Value(r, 6).ToString();
-    posted[rows->Value(r, 0).ToInt64()] = v;
+    v.number = masters->Value(r, 1).ToInt64();
+    v.status = static_cast<int>(masters->Value(r, 2).ToInt64());
+    v.poster = masters->Value(r, 3).ToString();
+    v.closed = masters->Value(r, 4).ToInt64() != 0;
+    v.machine = masters->Value(r, 5).ToInt64() != 0;
+    v.header = masters->Value(r, 6).ToString();
+    posted[masters->Value(r, 0).ToInt64()] = v;
   }
+  for (int r = 0; r < lines->RecordCount(); ++r) {
+    const auto found = posted.find(lines->Value(r, 0).ToInt64());
+    if (found != posted.end()) found->second.lines.push_back({lines->Value(r, 2).ToString(), lines->Value(r, 1).ToString()});
+  }
+  // In an order of the lines' own content: the ids of rewritten rows say nothing of the books.
+  for (auto& [id, v] : posted) std::sort(v.lines.begin(), v.lines.end());
   return posted;
 }
+
+namespace {
+
+// The same header and lines, a line's account either kept or taken by a sub-account of it: a
+// sub-account under a leaf takes the year's lines of the leaf, as the program asks first.
+bool SameBooks(const Voucher& was, const Voucher& now) {
+  if (was.header != now.header || was.lines.size() != now.lines.size()) return false;
+  for (size_t i = 0; i < was.lines.size(); ++i) {
+    if (was.lines[i].first != now.lines[i].first || !now.lines[i].second.startsWith(was.lines[i].second)) return false;
+  }
+  return true;
+}
+
+QString Text(const Voucher& v) {
+  QStringList lines;
+  for (const auto& [rest, code] : v.lines) lines << code + QLatin1Char(',') + rest;
+  return v.header + QStringLiteral(" :: ") + lines.join(QStringLiteral(" ; "));
+}
+
+}  // namespace
 
 QStringList Compare(const Posted& before, const Posted& after) {
   QStringList faults;
@@ -49,8 +76,8 @@ QStringList Compare(const Posted& before, const Posted& after) {
       continue;
     }
     const Voucher& now = found->second;
-    if (now.content != was.content) {
-      faults << name + QStringLiteral(" 被改动: ") + was.content + QStringLiteral(" => ") + now.content;
+    if (!SameBooks(was, now)) {
+      faults << name + QStringLiteral(" 被改动: ") + Text(was) + QStringLiteral(" => ") + Text(now);
     } else if (was.closed && now.closed && (now.number != was.number || now.status != 2 || now.poster != was.poster)) {
       faults << name + QStringLiteral(" 在已结账月份被改动: %1号 状态%2 → %3号 状态%4").arg(was.number).arg(was.status).arg(now.number).arg(now.status);
     } else if (was.closed && !now.closed && (now.number != was.number || (now.status != 2 && (now.status != 1 || !now.poster.isEmpty())))) {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Posted vouchers are the books: once posted, nothing but a reopen of their month may touch them,
 // and the reopen only puts them back to reviewed. What the open year holds of them is kept before
@@ -11,10 +13,13 @@
 namespace WalkPosted {
 
 struct Voucher {
-  QString content;  // the header but its state, poster and number, and every line
+  QString header;  // the header but its state, poster and number
+  std::vector<std::pair<QString, QString>> lines;  // each line's figures and parties, and its account
   qint64 number = 0;
   bool closed = false;   // its month was closed
-  bool machine = false;  // made by the program ("机制 ..."): its own month-end may remove it while the month is open
+  // Made by the program ("机制 ...", or from a transfer scheme or a business record): made again
+  // while its month is open, it takes the place of the one made before.
+  bool machine = false;
   int status = 0;
   QString poster;
 };

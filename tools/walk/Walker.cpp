@@ -50,11 +50,10 @@ constexpr OpWeight kOps[] = {
 const QString kUnchanged = QStringLiteral("拒绝不改");
 const QString kPosted = QStringLiteral("过账不变");
 
-// The steps after which the open year's file may be another one, or its chart and parties laid
-// out anew under the posted lines (a sub-account takes its leaf's lines): the posted vouchers are
-// held to what they were after any other.
+// The steps after which the open year's file may be another one: the posted vouchers are held to
+// what they were after any other.
 bool PostedMayChange(Op op) {
-  for (const Op replaced : {Op::Restore, Op::Recover, Op::ImportSets, Op::DeleteYear, Op::Chart, Op::MasterData, Op::Kill, Op::Crash})
+  for (const Op replaced : {Op::Restore, Op::Recover, Op::ImportSets, Op::DeleteYear, Op::Kill, Op::Crash})
     if (op == replaced) return true;
   return false;
 }
