@@ -671,13 +671,18 @@ TEST_F(WalkTest, APostedLineTakenByASubAccountOfItsLeafIsTheSameBooks) {
 }
 
 TEST_F(WalkTest, ATransferMadeAgainInAnOpenMonthTakesThePlaceOfItsPostedVoucher) {
-  // A transfer, the month's end stopped at the close (its vouchers posted), the transfer made again.
-  Walk::Options options = Folder();
-  const auto walk = Walk::Parse(QStringLiteral("start:8 crash:11052047724688690446 addcard:8886664862173390594 "
-                                               "disposeunrun:15078877995660577761 transfer:2205244889481172682"),
-                                &options.startMonth);
-  ASSERT_TRUE(walk);
-  EXPECT_FALSE(Walk::Run(*walk, options).failed);
+  // A transfer, its vouchers posted, the transfer made again: gone, or made again under an id of
+  // one made before.
+  for (const char* steps : {"start:8 crash:11052047724688690446 addcard:8886664862173390594 "
+                            "disposeunrun:15078877995660577761 transfer:2205244889481172682",
+                            "start:2 transfer:13433581440395466786 batchreview:17499946902630382225 "
+                            "post:14781019252320030023 transfer:16279881462164457900"}) {
+    Walk::Options options = Folder();
+    const auto walk = Walk::Parse(QString::fromLatin1(steps), &options.startMonth);
+    ASSERT_TRUE(walk);
+    const Walk::Outcome outcome = Walk::Run(*walk, options);
+    EXPECT_FALSE(outcome.failed) << steps << ": " << outcome.faults.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 TEST_F(WalkTest, OnlyTheRoadsAUserHasAreTaken) {

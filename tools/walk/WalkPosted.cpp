@@ -69,10 +69,12 @@ QStringList Compare(const Posted& before, const Posted& after) {
   QStringList faults;
   for (const auto& [id, was] : before) {
     if (was.status != 2) continue;
+    // Made again, it may be gone or its id taken by the one made in its place.
+    if (!was.closed && was.machine) continue;
     const auto found = after.find(id);
     const QString name = QStringLiteral("%1: 已过账凭证 %2 (%3号)").arg(kRule).arg(id).arg(was.number);
     if (found == after.end()) {
-      if (was.closed || !was.machine) faults << name + QStringLiteral(" 不见了");
+      faults << name + QStringLiteral(" 不见了");
       continue;
     }
     const Voucher& now = found->second;
