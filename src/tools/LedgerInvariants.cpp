@@ -6,9 +6,11 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "books/BookQueries.h"
 #include "books/BookRows.h"
+#include "books/GeneralLedger.h"
 #include "books/TrialBalance.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
@@ -183,40 +185,59 @@ QStringList ItemDollarsSumAccount() {
       "WHERE i.net <> coalesce(o.net, 0) ORDER BY i.code, i.d").arg(RuleQuery::OpeningPeriodSql()));
 }
 
-QStringList IndependentTrialBalance() {
-  const QString rule = QStringLiteral("独立试算");
-  const auto yearValue = Database::GetValue(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo"));
-  if (!yearValue || yearValue->IsNull()) return {rule + QStringLiteral(": 无法读出会计年度")};
-  const int year = static_cast<int>(yearValue->ToInt64());
-  // Per account (every level) and month: the opening position and each month's lines, in cents,
-  // each line counted for every account whose code begins its code.
+namespace {
+
+// Per account (every level), in cents: the opening position, what it says moved before it (both
+// sides), and each month's lines, each line counted for every account whose code begins its code.
+struct Expected {
+  qint64 opening = 0;
+  qint64 beforeDebit = 0;
+  qint64 beforeCredit = 0;
+  qint64 debit[13] = {};
+  qint64 credit[13] = {};
+};
+std::optional<std::map<QString, Expected>> ExpectedByAccount() {
   const auto figures = Database::GetRecordset(Base() + QStringLiteral(
-      ", opening AS (SELECT RST_AccId AS code, round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) AS net "
+      ", opening AS (SELECT RST_AccId AS code, round(RST_DebitAmountQM * 100) - round(RST_CreditAmountQM * 100) AS net, "
+      "  round(RST_DebitAmountBQ * 100) AS bd, round(RST_CreditAmountBQ * 100) AS bc "
       "  FROM TBL_Rest WHERE RST_Range = (SELECT p FROM op) AND RST_AccId IN (SELECT code FROM leaf)), "
       "moved AS (SELECT DTL_AccountCode AS code, CAST(substr(VCH_EnterDate, 6, 2) AS INTEGER) AS m, "
       "  sum(round(DTL_DebitAmount * 100)) AS d, sum(round(DTL_CreditAmount * 100)) AS c "
       "  FROM TBL_BillDetail JOIN TBL_BillMaster ON VCH_MasterId = DTL_MasterId "
       "  WHERE substr(VCH_EnterDate, 1, 4) = (SELECT y FROM year) GROUP BY 1, 2) "
-      "SELECT a.ACC_Code, 0, coalesce((SELECT sum(o.net) FROM opening o WHERE substr(o.code, 1, length(a.ACC_Code)) = a.ACC_Code), 0), 0 "
+      "SELECT a.ACC_Code, 0, coalesce((SELECT sum(o.net) FROM opening o WHERE substr(o.code, 1, length(a.ACC_Code)) = a.ACC_Code), 0), 0, "
+      "  coalesce((SELECT sum(o.bd) FROM opening o WHERE substr(o.code, 1, length(a.ACC_Code)) = a.ACC_Code), 0), "
+      "  coalesce((SELECT sum(o.bc) FROM opening o WHERE substr(o.code, 1, length(a.ACC_Code)) = a.ACC_Code), 0) "
       "FROM TBL_Account a UNION ALL "
-      "SELECT a.ACC_Code, mv.m, sum(mv.d), sum(mv.c) FROM TBL_Account a JOIN moved mv "
+      "SELECT a.ACC_Code, mv.m, sum(mv.d), sum(mv.c), 0, 0 FROM TBL_Account a JOIN moved mv "
       "  ON substr(mv.code, 1, length(a.ACC_Code)) = a.ACC_Code GROUP BY a.ACC_Code, mv.m"));
-  if (!figures) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
-  struct Expected {
-    qint64 opening = 0;
-    qint64 debit[13] = {};
-    qint64 credit[13] = {};
-  };
+  if (!figures) return std::nullopt;
   std::map<QString, Expected> expected;
   for (int r = 0; r < figures->RecordCount(); ++r) {
     Expected& e = expected[figures->Value(r, 0).ToString()];
     const int m = static_cast<int>(figures->Value(r, 1).ToInt64());
-    if (m == 0) e.opening = figures->Value(r, 2).ToInt64();
-    else if (m >= 1 && m <= 12) {
+    if (m == 0) {
+      e.opening = figures->Value(r, 2).ToInt64();
+      e.beforeDebit = figures->Value(r, 4).ToInt64();
+      e.beforeCredit = figures->Value(r, 5).ToInt64();
+    } else if (m >= 1 && m <= 12) {
       e.debit[m] = figures->Value(r, 2).ToInt64();
       e.credit[m] = figures->Value(r, 3).ToInt64();
     }
   }
+  return expected;
+}
+
+}  // namespace
+
+QStringList IndependentTrialBalance() {
+  const QString rule = QStringLiteral("独立试算");
+  const auto yearValue = Database::GetValue(QStringLiteral("SELECT AWI_KJND FROM TBL_AccountWrapInfo"));
+  if (!yearValue || yearValue->IsNull()) return {rule + QStringLiteral(": 无法读出会计年度")};
+  const int year = static_cast<int>(yearValue->ToInt64());
+  std::optional<std::map<QString, Expected>> figures = ExpectedByAccount();
+  if (!figures) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  std::map<QString, Expected> expected = std::move(*figures);
   const auto leaves = Database::GetRecordset(Base() + QStringLiteral("SELECT code FROM leaf"));
   if (!leaves) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
   const std::optional<Months> months = BookMonths();
@@ -269,6 +290,67 @@ QStringList IndependentTrialBalance() {
                                   CentsText(Cents(row.Values.Movement.Credit)), CentsText(shownClosing), CentsText(opening),
                                   CentsText(d), CentsText(c))
                              .arg(CentsText(opening + d - c));
+      }
+    }
+  }
+  return faults;
+}
+
+QStringList GeneralLedgerApart() {
+  const QString rule = QStringLiteral("总账");
+  std::optional<std::map<QString, Expected>> figures = ExpectedByAccount();
+  const std::optional<Months> months = BookMonths();
+  if (!figures || !months) return {rule + QStringLiteral(": 无法检查: ") + Database::LastError()};
+  const std::map<QString, Expected> expected = std::move(*figures);
+  QStringList faults;
+  // From the books' first month, and from the current month alone: a range begun later opens with
+  // the months before it and counts them in the year's totals.
+  for (const int from : std::set<int>{months->first, months->last}) {
+    Books::GeneralLedgerQuery query;
+    query.ACCJC = 99;
+    query.startMonth = from;
+    query.EndMonth = months->last;
+    query.Display = false;
+    const std::optional<Books::GeneralLedgerBook> book = Books::ComputeGeneralLedger(query);
+    if (!book) {
+      faults << rule + QStringLiteral(": %1-%2期 总账无法计算").arg(from).arg(months->last);
+      continue;
+    }
+    if (book->Accounts.size() != expected.size()) {
+      faults << rule + QStringLiteral(": %1-%2期 总账有 %3 个科目, 科目表有 %4 个").arg(from).arg(months->last)
+                           .arg(book->Accounts.size()).arg(expected.size());
+    }
+    for (const Books::LedgerAccount& account : book->Accounts) {
+      const auto found = expected.find(account.Code);
+      const Expected e = found == expected.end() ? Expected{} : found->second;
+      qint64 balance = e.opening;
+      qint64 yearDebit = e.beforeDebit;
+      qint64 yearCredit = e.beforeCredit;
+      for (int m = months->first; m < from; ++m) {
+        balance += e.debit[m] - e.credit[m];
+        yearDebit += e.debit[m];
+        yearCredit += e.credit[m];
+      }
+      if (Cents(account.Opening) != balance) {
+        faults << rule + QStringLiteral(": 自%1期 %2 期初 %3, 期初加凭证 %4").arg(from).arg(account.Code, CentsText(Cents(account.Opening)), CentsText(balance));
+      }
+      int period = from;
+      for (const Books::LedgerPeriod& p : account.Periods) {
+        balance += e.debit[period] - e.credit[period];
+        yearDebit += e.debit[period];
+        yearCredit += e.credit[period];
+        if (p.Range != period || Cents(p.Movement.Debit) != e.debit[period] || Cents(p.Movement.Credit) != e.credit[period] ||
+            Cents(p.YearToDate.Debit) != yearDebit || Cents(p.YearToDate.Credit) != yearCredit || Cents(p.Balance) != balance) {
+          faults << rule + QStringLiteral(": 自%1期 %2期 %3 本期 %4/%5 本年累计 %6/%7 余额 %8, 凭证 %9/%10 %11/%12 %13")
+                               .arg(from)
+                               .arg(p.Range)
+                               .arg(account.Code, CentsText(Cents(p.Movement.Debit)), CentsText(Cents(p.Movement.Credit)),
+                                    CentsText(Cents(p.YearToDate.Debit)), CentsText(Cents(p.YearToDate.Credit)),
+                                    CentsText(Cents(p.Balance)), CentsText(e.debit[period]), CentsText(e.credit[period]),
+                                    CentsText(yearDebit))
+                               .arg(CentsText(yearCredit), CentsText(balance));
+        }
+        ++period;
       }
     }
   }
@@ -472,6 +554,27 @@ QStringList StatementsTie() {
   return faults;
 }
 
+QStringList SheetOpensAsTheYearBeforeClosed(const Statements::SheetFigures& yearBefore) {
+  const QString rule = QStringLiteral("年初数");
+  const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(1);
+  if (!sheet) return {rule + QStringLiteral(": 新年度1期资产负债表无法计算")};
+  QStringList faults;
+  for (int row = 1; row <= std::max(sheet->Figures.Rows(), yearBefore.Rows()); ++row) {
+    // The assets' year opening and closing in columns 3 and 4, the other side's in 7 and 8.
+    for (const int column : {3, 7}) {
+      const qint64 opening = Cents(sheet->Figures.Value(row, column));
+      const qint64 closed = Cents(yearBefore.Value(row, column + 1));
+      if (opening != closed) {
+        faults << rule + QStringLiteral(": 资产负债表第%1行第%2列 年初数 %3, 上年12期期末数 %4")
+                             .arg(row)
+                             .arg(column)
+                             .arg(CentsText(opening), CentsText(closed));
+      }
+    }
+  }
+  return faults;
+}
+
 QStringList RevaluedAtRate(int period) {
   const QString rule = QStringLiteral("调汇");
   if (period < 1 || period > 12) return {};
@@ -541,6 +644,7 @@ QStringList CheckOpenYear(const QStringList& rules, const QStringList& skipped) 
       {QStringLiteral("核算项目合计"), ItemsSumAccounts},
       {QStringLiteral("核算项目外币期初"), ItemDollarsSumAccount},
       {QStringLiteral("独立试算"), IndependentTrialBalance},
+      {QStringLiteral("总账"), GeneralLedgerApart},
       {QStringLiteral("利润表累计"), ProfitYearIsItsMonths},
       {QStringLiteral("利润表"), ProfitFromLines},
       {QStringLiteral("独立资产负债表"), CashOnTheBalanceSheet},

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "statements/StatementLayouts.h"
+
 // Rules over the open year's file worked out apart from the program: each is plain SQL over the
 // stored tables (the chart, the vouchers, the balance and item rows), sharing no function with the
 // code that wrote them, so that a fault in that code cannot pass the rule by being made twice.
@@ -31,6 +33,11 @@ QStringList ItemDollarsSumAccount();
 // here, and no account of the chart is left out of it; and the leaves' closings, asset and cost
 // against liability, equity and profit, balance.
 QStringList IndependentTrialBalance();
+// The general ledger from the books' first month and from the current month alone, through the
+// current month: per account of the chart (every level), its opening, each month's totals, the
+// year's totals up to it (what the opening position says moved before the start included) and the
+// balance after it, all the opening position and the lines worked out here.
+QStringList GeneralLedgerApart();
 // Every month up to the current period: the profit statement's year to date is its month added
 // to the year to date of the month before.
 QStringList ProfitYearIsItsMonths();
@@ -47,6 +54,10 @@ QStringList CashOnTheBalanceSheet();
 // Every closed month whose profit and loss is carried forward: the balance sheet's 未分配利润 has
 // grown from the year's opening by the profit statement's net profit of the year to date.
 QStringList StatementsTie();
+
+// Once a new year is opened from a year closed through December: its balance sheet's year opening,
+// both sides line by line, is `yearBefore`, the year before's December sheet, at its closing.
+QStringList SheetOpensAsTheYearBeforeClosed(const Statements::SheetFigures& yearBefore);
 
 // After the exchange adjustment of `period` at the rates on file, whether it booked anything or
 // found nothing to book: every foreign leaf revalued at the month's end has a base balance through

@@ -12,10 +12,12 @@
 #include "periodend/AdjustRateRun.h"
 #include "platform/Clock.h"
 #include "support/ScriptedPrompter.h"
+#include "statements/BalanceSheet.h"
 #include "tools/AssetInvariants.h"
 #include "tools/BookInvariants.h"
 #include "tools/LedgerInvariants.h"
 #include "vouchers/BillStore.h"
+#include "walk/WalkPosted.h"
 #include "walk/WalkSet.h"
 #include "walk/Walker.h"
 
@@ -334,6 +336,87 @@ TEST_F(ApartRulesTest, WhatASumOrAShownRowLeavesOutIsFoundToo) {
   }
 }
 
+// Posted vouchers after January and February closed: each change of one, made alone and rolled
+// back after, is found; a reopen of February, putting its vouchers back to reviewed, is not.
+TEST_F(ApartRulesTest, APostedVoucherChangesOnlyByAReopenOfItsMonth) {
+  const std::optional<WalkPosted::Posted> before = WalkPosted::Read();
+  ASSERT_TRUE(before);
+  ASSERT_GT(Database::GetValue(QStringLiteral("SELECT count(*) FROM TBL_BillMaster WHERE VCH_Status = 2 AND VCH_EnterDate < '2009-02-01'"))->ToInt(), 1);
+  EXPECT_EQ(WalkPosted::Compare(*before, *WalkPosted::Read()), QStringList{});
+  const char* const kFirst = "(SELECT min(VCH_MasterId) FROM TBL_BillMaster WHERE VCH_EnterDate < '2009-02-01')";
+  const struct {
+    const char* name;
+    const char* sql;
+    bool found;
+  } cases[] = {
+      {"a line's explanation", "UPDATE TBL_BillDetail SET DTL_Explanation = 'x' WHERE DTL_MasterId = %1", true},
+      {"a line's amount on both sides", "UPDATE TBL_BillDetail SET DTL_DebitAmount = DTL_DebitAmount * 2, "
+                                        "DTL_CreditAmount = DTL_CreditAmount * 2 WHERE DTL_MasterId = %1", true},
+      {"a line's party", "UPDATE TBL_BillDetail SET DTL_CustomerID = 999 WHERE DTL_MasterId = %1", true},
+      {"the number in a closed month", "UPDATE TBL_BillMaster SET VCH_No = VCH_No + 100 WHERE VCH_MasterId = %1", true},
+      {"back to reviewed, the month still closed", "UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Post = '' WHERE VCH_MasterId = %1", true},
+      {"gone", "DELETE FROM TBL_BillMaster WHERE VCH_MasterId = %1", true},
+      {"February reopened", "DELETE FROM TBL_Rest WHERE RST_Range = 2; DELETE FROM TBL_FZHSRest WHERE CSR_Range = 2; "
+                            "UPDATE TBL_BillMaster SET VCH_Status = 1, VCH_Post = '' WHERE VCH_EnterDate >= '2009-02-01' "
+                            "AND VCH_EnterDate < '2009-03-01'; UPDATE TBL_Range SET Flag = 0 WHERE Range = 2", false},
+  };
+  for (const auto& c : cases) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("PRAGMA foreign_keys = OFF; SAVEPOINT postedbreak; ") +
+                                 QString::fromUtf8(c.sql).replace(QStringLiteral("%1"), QString::fromLatin1(kFirst))))
+        << c.name << db.LastError().toStdString();
+    const std::optional<WalkPosted::Posted> after = WalkPosted::Read();
+    ASSERT_TRUE(after);
+    const QStringList faults = WalkPosted::Compare(*before, *after);
+    EXPECT_EQ(!faults.isEmpty(), c.found) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    for (const QString& f : faults) EXPECT_TRUE(f.startsWith(QStringLiteral("过账不变: "))) << f.toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO postedbreak; RELEASE postedbreak; PRAGMA foreign_keys = ON;")));
+  }
+}
+
+// The general ledger read from the stored rows of the closed months: each break of them, made alone
+// and rolled back after, shows in its opening, its totals or its balances, and is found.
+TEST_F(ApartRulesTest, TheGeneralLedgerIsTheOpeningPositionAndTheLines) {
+  EXPECT_EQ(LedgerInvariants::GeneralLedgerApart(), QStringList{});
+  const Break breaks[] = {
+      {"February's closing of the cash", "UPDATE TBL_Rest SET RST_DebitAmountQM = RST_DebitAmountQM + 1 "
+                                         "WHERE RST_AccId = '1001' AND RST_Range = 2",
+       "总账: 自1期 2期 1001 "},
+      {"January's movement of a parent", "UPDATE TBL_Rest SET RST_DebitAmountBQ = RST_DebitAmountBQ + 1, "
+                                         "RST_CreditAmountBQ = RST_CreditAmountBQ + 1 WHERE RST_AccId = '1002' AND RST_Range = 1",
+       "总账: 自1期 1期 1002 "},
+      {"January's opening of a leaf", "UPDATE TBL_Rest SET RST_DebitAmountQC = RST_DebitAmountQC + 1 "
+                                      "WHERE RST_AccId = '100201' AND RST_Range = 1",
+       "总账: 自1期 100201 期初"},
+  };
+  for (const Break& b : breaks) {
+    DbConnection& db = Database::Connection();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("SAVEPOINT ledgerbreak; ") + QString::fromUtf8(b.sql))) << b.name << db.LastError().toStdString();
+    const QStringList faults = LedgerInvariants::GeneralLedgerApart();
+    EXPECT_FALSE(faults.filter(QString::fromUtf8(b.rule)).isEmpty()) << b.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(db.ExecuteScript(QStringLiteral("ROLLBACK TO ledgerbreak; RELEASE ledgerbreak;")));
+  }
+}
+
+// The sheet's year opening against the year before's closing: the set's own opening sheet stands
+// as a December closed with it, and a line or side off by a cent in that December is found there.
+TEST_F(ApartRulesTest, TheSheetsYearOpeningIsTheYearBeforesClosingLineByLine) {
+  const std::optional<Statements::BalanceSheet> sheet = Statements::ComputeBalanceSheet(1);
+  ASSERT_TRUE(sheet);
+  Statements::SheetFigures december(sheet->Figures.Rows(), sheet->Figures.Columns());
+  for (int row = 1; row <= december.Rows(); ++row) {
+    for (const int column : {3, 7}) december.Set(row, column + 1, sheet->Figures.Value(row, column));
+  }
+  EXPECT_EQ(LedgerInvariants::SheetOpensAsTheYearBeforeClosed(december), QStringList{});
+  for (const auto& [row, column] : {std::pair{3, 4}, std::pair{36, 8}}) {
+    Statements::SheetFigures off = december;
+    off.Set(row, column, december.Value(row, column) + 0.01);
+    const QStringList faults = LedgerInvariants::SheetOpensAsTheYearBeforeClosed(off);
+    ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("年初数: 资产负债表第%1行第%2列 ").arg(row).arg(column - 1))) << faults[0].toStdString();
+  }
+}
+
 // The dollar bank account revalued at the month's end: March's adjustment as the accountant runs
 // it leaves it at the rate; a rate changed with no adjustment after it (a run that booked nothing,
 // or left the account out) leaves it off the rate, though no voucher of the month names it.
@@ -579,6 +662,29 @@ TEST_F(WalkTest, ASubAccountUnderADollarReceivableThatCarriesNothingTakesItsPart
 // and no new year from a year with open months, the journal's window refuses a date in a closed
 // month before anything is written, and a month with no run has none to delete. Taken, each was
 // refused as the work of another program that never ran, and tested nothing.
+TEST_F(WalkTest, APostedLineTakenByASubAccountOfItsLeafIsTheSameBooks) {
+  // A sub-account added under a leaf of posted lines, as the program asks first: the lines move to
+  // it, and the vouchers stay what they were.
+  const auto walk = Walk::Parse(QStringLiteral("role:6353833705003562295"));
+  ASSERT_TRUE(walk);
+  ExpectPasses(*walk);
+}
+
+TEST_F(WalkTest, ATransferMadeAgainInAnOpenMonthTakesThePlaceOfItsPostedVoucher) {
+  // A transfer, its vouchers posted, the transfer made again: gone, or made again under an id of
+  // one made before.
+  for (const char* steps : {"start:8 crash:11052047724688690446 addcard:8886664862173390594 "
+                            "disposeunrun:15078877995660577761 transfer:2205244889481172682",
+                            "start:2 transfer:13433581440395466786 batchreview:17499946902630382225 "
+                            "post:14781019252320030023 transfer:16279881462164457900"}) {
+    Walk::Options options = Folder();
+    const auto walk = Walk::Parse(QString::fromLatin1(steps), &options.startMonth);
+    ASSERT_TRUE(walk);
+    const Walk::Outcome outcome = Walk::Run(*walk, options);
+    EXPECT_FALSE(outcome.failed) << steps << ": " << outcome.faults.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
 TEST_F(WalkTest, OnlyTheRoadsAUserHasAreTaken) {
   const struct {
     const char* walk;

@@ -29,7 +29,9 @@
 #include "report/GridModel.h"
 #include "support/KillAtStep.h"
 #include "tools/AssetInvariants.h"
+#include "statements/BalanceSheet.h"
 #include "tools/BookInvariants.h"
+#include "tools/LedgerInvariants.h"
 #include "vouchers/BatchReview.h"
 #include "vouchers/BillActions.h"
 #include "vouchers/BillLoad.h"
@@ -660,6 +662,8 @@ StepResult Restore(WalkRng& rng, Session& session) {
 
 StepResult NewYear(WalkRng& rng, Session& session) {
   if (!Offered().createNew) return {QStringLiteral("from %1").arg(session.Year()), QStringLiteral("not offered"), false, {}};
+  // The year's December sheet as it stands closed: the next year's sheet opens with it.
+  const std::optional<Statements::BalanceSheet> december = Statements::ComputeBalanceSheet(12);
   const ModNewYear::Outcome r = ModNewYear::Confirm(session.SetName());
   static const char* names[] = {"created", "refused", "declined", "failed"};
   StepResult result{QStringLiteral("from %1").arg(session.Year()), QString::fromLatin1(names[static_cast<int>(r)]), false, {}};
@@ -671,8 +675,11 @@ StepResult NewYear(WalkRng& rng, Session& session) {
     if (result.faults.isEmpty() && rng.Chance(80)) {
       session.Close();
       session.SetYear(session.Year() + 1);
-      result.outcome += session.Open() ? QStringLiteral(", opened") : QStringLiteral(", not opened");
+      const bool opened = session.Open();
+      result.outcome += opened ? QStringLiteral(", opened") : QStringLiteral(", not opened");
       result.changes = true;
+      if (opened && december) result.faults << LedgerInvariants::SheetOpensAsTheYearBeforeClosed(december->Figures);
+      else if (opened) result.faults << QStringLiteral("年初数: 上年12期资产负债表无法计算");
     }
   }
   return result;

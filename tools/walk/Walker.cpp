@@ -12,6 +12,7 @@
 #include "platform/Prompter.h"
 #include "tools/BookInvariants.h"
 #include "tools/LedgerInvariants.h"
+#include "walk/WalkPosted.h"
 #include "walk/WalkSet.h"
 #include "walk/WalkSteps.h"
 
@@ -47,6 +48,15 @@ constexpr OpWeight kOps[] = {
 };
 
 const QString kUnchanged = QStringLiteral("拒绝不改");
+const QString kPosted = QStringLiteral("过账不变");
+
+// The steps after which the open year's file may be another one: the posted vouchers are held to
+// what they were after any other.
+bool PostedMayChange(Op op) {
+  for (const Op replaced : {Op::Restore, Op::Recover, Op::ImportSets, Op::DeleteYear, Op::Kill, Op::Crash})
+    if (op == replaced) return true;
+  return false;
+}
 
 // The user who does everything but review: the supervisor may do all of it.
 void LogOnSupervisor() {
@@ -203,6 +213,9 @@ Outcome Run(const std::vector<Draw>& steps, const Options& options) {
     prompter.told.clear();
     const bool unchangedRule = options.rules.isEmpty() || options.rules.contains(kUnchanged);
     const QString before = unchangedRule ? BookInvariants::ContentDigest() : QString();
+    const bool postedRule = (options.rules.isEmpty() || options.rules.contains(kPosted)) && !options.without.contains(kPosted);
+    const Session::YearOf openBefore{session.SetName(), session.Year()};
+    const std::optional<WalkPosted::Posted> postedBefore = postedRule ? WalkPosted::Read() : std::nullopt;
     StepResult result = RunStep(steps[i].op, rng, session);
     prompter.rng = nullptr;
     LogOnSupervisor();
@@ -217,6 +230,10 @@ Outcome Run(const std::vector<Draw>& steps, const Options& options) {
       // What a step that did nothing must leave: the file as it was.
       if (unchangedRule && !result.changes && BookInvariants::ContentDigest() != before) {
         faults << kUnchanged + QStringLiteral(": ") + result.outcome + QStringLiteral("的操作改变了账套文件");
+      }
+      if (postedBefore && !PostedMayChange(steps[i].op) && openBefore == Session::YearOf{session.SetName(), session.Year()}) {
+        if (const std::optional<WalkPosted::Posted> after = WalkPosted::Read()) faults << WalkPosted::Compare(*postedBefore, *after);
+        else faults << kPosted + QStringLiteral(": 无法读出凭证: ") + Database::LastError();
       }
     }
     faults.removeIf([&options](const QString& f) { return options.without.contains(f.section(QLatin1Char(':'), 0, 0)); });
