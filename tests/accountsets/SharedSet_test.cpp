@@ -150,6 +150,12 @@ class SharedSetTest : public AccountSetFolder {
   }
 
   // Each user's vouchers take numbers of their own, apart from every other user's.
+  // The owner, with the set open, saves into it and closes it, and nothing is left beside the year file.
+  static void SavesAndLeavesNothingBeside(OtherUser& owner) {
+    EXPECT_EQ(owner.Ask("save").toStdString(), "saved");
+    EXPECT_EQ(owner.Ask("close").toStdString(), "closed");
+    EXPECT_EQ(owner.Ask("beside").toStdString(), "");
+  }
   std::unique_ptr<OtherUser> Start(uid_t uid, gid_t gid, std::vector<gid_t> groups) {
     saved_ += 100;
     return std::make_unique<OtherUser>(OtherUser::Account{uid, gid, std::move(groups)},
@@ -189,9 +195,7 @@ TEST_F(SharedSetTest, AReadOnlyLookLeavesNothingThatShutsTheOwnerOut) {
 
     EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
     EXPECT_EQ(bob->Ask("open").toStdString(), InUse(wrap_).toStdString());
-    EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
-    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
-    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+    SavesAndLeavesNothingBeside(*alice);
   }
 }
 
@@ -235,9 +239,7 @@ TEST_F(SharedSetTest, AnotherUsersLogBesideTheYearGoesWhereHarmlessOrIsNamed) {
                          ForeignCompanions::Text(wrap_.Named, yearFile_ + QStringLiteral("-wal"));
     EXPECT_EQ(alice->Ask("open").toStdString(), c.opens ? "opened" : told.toStdString());
     if (!c.opens) continue;
-    EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
-    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
-    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+    SavesAndLeavesNothingBeside(*alice);
   }
 }
 
@@ -267,9 +269,7 @@ TEST_F(SharedSetTest, AReaderMeetingALogWithoutItsIndexLeavesItToTheOwner) {
                 .toStdString());
   EXPECT_EQ(bob->Ask("beside").toStdString(), QStringLiteral("公司甲_2009.qzr-wal:%1").arg(kAlice).toStdString());
   EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
-  EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
-  EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
-  EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+  SavesAndLeavesNothingBeside(*alice);
   EXPECT_EQ(Scalar(yearFile_, QStringLiteral("SELECT ACC_Name FROM TBL_Account WHERE ACC_Code = '1001'")),
             QStringLiteral("kept"))
       << "the log's work is kept";
@@ -287,9 +287,7 @@ TEST_F(SharedSetTest, AReaderKilledInHisLookLeavesTheOwnerFree) {
     EXPECT_EQ(bob->Ask("open").toStdString(), "opened");
     bob->Kill();
     EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
-    EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
-    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
-    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+    SavesAndLeavesNothingBeside(*alice);
   }
 }
 
@@ -373,9 +371,7 @@ TEST_F(SharedSetTest, AColleaguesRestoreLeavesTheYearTheOwnersToWrite) {
     }
     bob->Ask("close");
     EXPECT_EQ(alice->Ask("open").toStdString(), "opened");
-    EXPECT_EQ(alice->Ask("save").toStdString(), "saved");
-    EXPECT_EQ(alice->Ask("close").toStdString(), "closed");
-    EXPECT_EQ(alice->Ask("beside").toStdString(), "");
+    SavesAndLeavesNothingBeside(*alice);
     for (const uid_t uid : {kAlice, kBob}) QFile::remove(BackupFile(uid));
   }
 }
